@@ -1,0 +1,44 @@
+// The one door through which the game asks the player anything: message boxes, input boxes, file
+// dialogs and opening a web page. Widget tests install a scripted implementation and answer it.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The web page of the maker, opened by the help buttons and the status-bar link.
+inline constexpr const char* kMakerPage = "https://www.velmorant.example/cratewright/";
+
+enum class TMsgIcon { Warning, Information, Confirmation, Error };
+
+// Buttons of a message box; a box offers a combination of them and answers with one.
+enum TMsgButton : unsigned {
+    mbOK = 1u << 0,
+    mbCancel = 1u << 1,
+    mbYes = 1u << 2,
+    mbNo = 1u << 3,
+    mbHelp = 1u << 4,
+};
+
+class TDialogs {
+public:
+    virtual ~TDialogs();
+
+    // Shows a modal message box with the given buttons and returns the one pressed. A Help button
+    // does not close the box; it opens the help for helpContext instead.
+    virtual TMsgButton MessageBox(TMsgIcon icon, const QString& text, unsigned buttons,
+                                  int helpContext = 0) = 0;
+    // An input box; no value when the player cancels.
+    virtual std::optional<QString> InputBox(const QString& caption, const QString& prompt,
+                                            const QString& defaultValue) = 0;
+    // File dialogs: the chosen path, or no value when cancelled. filter is a Qt name filter.
+    virtual std::optional<QString> OpenFileName(const QString& filter, const QString& defaultSuffix) = 0;
+    virtual std::optional<QString> SaveFileName(const QString& filter, const QString& defaultSuffix) = 0;
+    // Hands an address to the user's web browser; does not wait and reports nothing.
+    virtual void OpenUrl(const QString& url) = 0;
+};
+
+// The dialogs in use. Until a window installs its own, every question is answered by a silent
+// default (the first button offered, no value for inputs and files).
+TDialogs& Dialogs();
+// Installs d (not owned); nullptr brings back the silent default.
+void SetDialogs(TDialogs* d);
