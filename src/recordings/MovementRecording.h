@@ -1,0 +1,42 @@
+// The movement recording: one byte per accepted key, a position shared by writing and replay,
+// and movement files (the recording's bytes and nothing else).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+class TMovementRecording {
+  public:
+    TMovementRecording() = default;
+    // A recording holding bytes, with its position at the first byte.
+    explicit TMovementRecording(QByteArray bytes);
+
+    qint64 Size() const { return FData.size(); }
+    qint64 Position() const { return FPosition; }
+    bool AtEnd() const { return FPosition >= FData.size(); }
+    // The bytes from the first to the last, whatever the position. The copy shares the memory
+    // until one side changes, so handing it to another thread is cheap and safe.
+    const QByteArray& Bytes() const { return FData; }
+
+    // Moves the position; it stays between the first byte and the end.
+    void Seek(qint64 position);
+    // Writes one byte at the position and moves past it: inside the recording the byte there is
+    // replaced, at the end the recording grows.
+    void Write(uint8_t byte);
+    // Reads the byte at the position and moves past it; false at the end.
+    bool Read(uint8_t& byte);
+
+    // Writes every byte, whatever the position, to a new file beside path that then replaces
+    // path, so a failed write never leaves a half-written movement file. Throws Exception with
+    // the system's reason.
+    void SaveToFile(const QString& path) const;
+    // Reads a whole movement file into a new recording positioned at its first byte. Any byte
+    // value is kept as it is. Throws Exception with the system's reason.
+    static TMovementRecording LoadFromFile(const QString& path);
+
+  private:
+    QByteArray FData;
+    qint64 FPosition = 0;
+};
