@@ -7,6 +7,8 @@
 
 // The web page of the maker, opened by the help buttons and the status-bar link.
 inline constexpr const char* kMakerPage = "https://www.velmorant.example/cratewright/";
+// The maker's address as the status bar shows it.
+inline constexpr const char* kMakerAddress = "www.velmorant.example";
 
 enum class TMsgIcon { Warning, Information, Confirmation, Error };
 

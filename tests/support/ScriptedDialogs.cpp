@@ -3,7 +3,17 @@
 
 namespace {
 TDialogs* gInstalled = nullptr;
+
+// Takes the next scripted answer; an empty queue or an empty answer means the player cancelled.
+std::optional<QString> takeAnswer(std::deque<std::optional<QString>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    const bool given = answers.front().has_value();
+    const QString value = given ? *answers.front() : QString();
+    answers.pop_front();
+    if (!given) return std::nullopt;
+    return value;
 }
+} // namespace
 
 ScriptedDialogs::ScriptedDialogs() : FPrevious(gInstalled) {
     gInstalled = this;
@@ -30,18 +40,12 @@ TMsgButton ScriptedDialogs::MessageBox(TMsgIcon icon, const QString& text, unsig
 std::optional<QString> ScriptedDialogs::InputBox(const QString& caption, const QString& prompt,
                                                  const QString&) {
     inputPrompts << caption + ": " + prompt;
-    if (inputAnswers.empty()) return std::nullopt;
-    auto answer = inputAnswers.front();
-    inputAnswers.pop_front();
-    return answer;
+    return takeAnswer(inputAnswers);
 }
 
 std::optional<QString> ScriptedDialogs::OpenFileName(const QString& filter, const QString&) {
     fileFilters << filter;
-    if (fileAnswers.empty()) return std::nullopt;
-    auto answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
+    return takeAnswer(fileAnswers);
 }
 
 std::optional<QString> ScriptedDialogs::SaveFileName(const QString& filter, const QString& suffix) {

@@ -1,0 +1,215 @@
+"""Drives the real game binary under an X server: start it in a fresh folder, find its window,
+press keys, take screenshots and read their pixels."""
+import argparse
+import ctypes
+import ctypes.util
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+def parse_args():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", required=True)
+    ap.add_argument("--data", required=True)
+    ap.add_argument("--artifacts", required=True)
+    return ap.parse_args()
+
+
+class Screenshot:
+    """A screenshot as raw RGB pixels (read from a binary PPM)."""
+
+    def __init__(self, ppm: bytes):
+        # P6 header: magic, width, height, maxval, each separated by whitespace.
+        parts = []
+        pos = 0
+        while len(parts) < 4:
+            while ppm[pos:pos + 1].isspace():
+                pos += 1
+            start = pos
+            while not ppm[pos:pos + 1].isspace():
+                pos += 1
+            parts.append(ppm[start:pos])
+        if parts[0] != b"P6":
+            raise ValueError("not a binary PPM")
+        self.width, self.height = int(parts[1]), int(parts[2])
+        self.pixels = ppm[pos + 1:]
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def count(self, x0, y0, x1, y1, predicate):
+        """How many pixels of the rectangle [x0, x1) x [y0, y1) satisfy predicate((r, g, b))."""
+        n = 0
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                if predicate(self.pixel(x, y)):
+                    n += 1
+        return n
+
+
+class Game:
+    """One run of the game in a folder of its own, so its app.ini and log stay out of the build."""
+
+    def __init__(self, args, name):
+        self.args = args
+        self.name = name
+        self.dir = tempfile.mkdtemp(prefix="cw-e2e-")
+        shutil.copytree(args.data, self.dir, dirs_exist_ok=True)
+        self.exe = os.path.join(self.dir, "cratewright")
+        shutil.copy2(args.game, self.exe)
+        os.makedirs(args.artifacts, exist_ok=True)
+        self.proc = None
+        self.window = None
+
+    def start(self, timeout=20):
+        self.proc = subprocess.Popen([self.exe], cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                out, err = self.proc.communicate()
+                raise RuntimeError(f"game exited early ({self.proc.returncode}): {err.decode(errors='replace')}")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Cratewright"],
+                                   capture_output=True, text=True)
+            if found.returncode == 0 and found.stdout.strip():
+                self.window = found.stdout.split()[0]
+                time.sleep(1.0)  # let the first paint settle
+                return self.window
+            time.sleep(0.2)
+        raise RuntimeError("the game's window did not appear")
+
+    def xdotool(self, *argv):
+        return subprocess.run(["xdotool", *argv], check=True, capture_output=True, text=True).stdout
+
+    def title(self):
+        return self.xdotool("getwindowname", self.window).strip()
+
+    def geometry(self):
+        """(x, y, width, height) of the client area on the screen."""
+        out = subprocess.run(["xwininfo", "-id", self.window], check=True, capture_output=True, text=True).stdout
+        values = {}
+        for line in out.splitlines():
+            line = line.strip()
+            for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+                if line.startswith(key + ":"):
+                    values[key] = int(line.split(":")[1])
+        return (values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"])
+
+    def key(self, *keys):
+        # There is no window manager under Xvfb, so the window is focused directly and the keys
+        # go through the X server's test extension like real key presses.
+        self.xdotool("windowfocus", "--sync", self.window)
+        self.xdotool("key", "--delay", "60", *keys)
+        time.sleep(0.3)
+
+    def screenshot(self, label):
+        """A screenshot of the client area, also saved as a PNG among the artifacts."""
+        x, y, w, h = self.geometry()
+        png = os.path.join(self.args.artifacts, f"{self.name}-{label}.png")
+        subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", png], check=True)
+        ppm = subprocess.run(["convert", png, "ppm:-"], check=True, capture_output=True).stdout
+        return Screenshot(ppm)
+
+    def close_window(self, timeout=10):
+        """Closes the window as its frame's close button does: WM_DELETE_WINDOW."""
+        send_wm_delete(int(self.window))
+        return self.wait(timeout)
+
+    def click(self, x, y):
+        """Clicks at client position (x, y)."""
+        wx, wy, _, _ = self.geometry()
+        self.xdotool("mousemove", "--sync", str(wx + x), str(wy + y))
+        self.xdotool("click", "1")
+        time.sleep(0.3)
+
+    def find_window(self, name, timeout=10):
+        """Waits for a visible top-level window whose title matches name (a regular expression)."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                                   capture_output=True, text=True)
+            ids = [w for w in found.stdout.split() if w != self.window]
+            if found.returncode == 0 and ids:
+                time.sleep(0.3)
+                return ids[0]
+            time.sleep(0.1)
+        raise RuntimeError(f"no window named {name!r} appeared")
+
+    def wait_gone(self, window, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                                   capture_output=True, text=True).stdout.split()
+            if window not in shown:
+                return
+            time.sleep(0.1)
+        raise RuntimeError(f"window {window} did not go away")
+
+    def screenshot_window(self, window, label):
+        png = os.path.join(self.args.artifacts, f"{self.name}-{label}.png")
+        subprocess.run(["import", "-window", window, png], check=True)
+        return png
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait(self, timeout=10):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise
+
+    def file(self, name):
+        return os.path.join(self.dir, name)
+
+    def cleanup(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def send_wm_delete(window):
+    """Asks a window to close the way a window manager does when its close button is pressed."""
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the X display")
+    event = _XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.display = display
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
