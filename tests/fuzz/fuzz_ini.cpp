@@ -1,0 +1,59 @@
+// Fuzz target: any bytes as app.ini must load, save and load again to the same settings.
+#include "shell/Errors.h"
+#include "shell/globals_unit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct Settings {
+    int lastVictory;
+    QString midi, wav, nick, email;
+    bool operator==(const Settings&) const = default;
+};
+
+Settings settingsOf(const TGlobals& globals) {
+    return {globals.FLastVictory, globals.FMidiDevice, globals.FWavDevice, globals.FNick, globals.FEmail};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QTemporaryDir dir;
+    if (!dir.isValid()) std::abort();
+    const QString programDir = dir.path() + u'/';
+
+    {
+        QFile file(programDir + QStringLiteral("app.ini"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
+        if (file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) !=
+            static_cast<qint64>(size))
+            std::abort();
+    }
+
+    try {
+        Settings saved;
+        {
+            TGlobals globals(programDir);
+            globals.SaveSettings();
+            saved = settingsOf(globals);
+        }
+        // What was written must read back as the same settings, whatever else the file holds.
+        TGlobals again(programDir);
+        if (!(settingsOf(again) == saved)) {
+            std::fprintf(stderr, "settings changed between a save and the next load\n");
+            std::abort();
+        }
+    } catch (const Exception& e) {
+        // The folder is ours and writable: failing to read or save the file is a fault too.
+        std::fprintf(stderr, "unexpected error: %s\n", e.what());
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,260 @@
+// Tests of the exception handler: the numbered-text box and the exception log.
+#include "shell/Errors.h"
+#include "shell/LogFormat.h"
+#include "shell/globals_unit.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+class ExceptionLogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        globals = std::make_unique<TGlobals>(dir.path());
+    }
+
+    void TearDown() override { Globals = nullptr; }
+
+    QByteArray logBytes() const {
+        QFile file(globals->FExceptLogFile);
+        if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+        return file.readAll();
+    }
+
+    // The log's lines, split at CR LF.
+    QStringList logLines() const { return QString::fromLocal8Bit(logBytes()).split(QStringLiteral("\r\n")); }
+
+    // "dd/mm/yyyy hh:nn" of `at` with the system's separators.
+    static QString stamp(const QDateTime& at) {
+        const QLocale locale = QLocale::system();
+        return at.toString(
+            QStringLiteral("dd'%1'MM'%1'yyyy hh'%2'mm").arg(dateSeparator(locale), timeSeparator(locale)));
+    }
+
+    static QString appClass() { return QString::fromLatin1(qApp->metaObject()->className()); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TGlobals> globals;
+    ScriptedDialogs dialogs;
+    const QDateTime first{QDate(2025, 3, 3), QTime(9, 5)};
+    const QDateTime second{QDate(2025, 3, 3), QTime(17, 45)};
+};
+
+TEST_F(ExceptionLogTest, ANewLogBeginsWithTheHeaderAndEachEntryWithAnEmptyLine) {
+    Exception one(QStringLiteral("first"));
+    Exception two(QStringLiteral("second"));
+    globals->LogException(TSender(), one, first);
+    globals->LogException(TSender(), two, second);
+
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 11) << logBytes().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("+-------------------------------------------------------+"));
+    EXPECT_EQ(lines[1], QStringLiteral("|         Velmorant Application Exception Log            |"));
+    EXPECT_EQ(lines[2], QStringLiteral("|         Cratewright - windows application              |"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("| Created ")));
+    EXPECT_EQ(lines[3], logHeader(first, QLocale::system()).split(QStringLiteral("\r\n"))[3]);
+    EXPECT_EQ(lines[4], lines[0]);
+    EXPECT_EQ(lines[5], QString());
+    EXPECT_EQ(lines[6], QString());
+    EXPECT_EQ(lines[7], stamp(first) + QStringLiteral("\tN/A\t(N/A) first"));
+    EXPECT_EQ(lines[8], QString());
+    EXPECT_EQ(lines[9], stamp(second) + QStringLiteral("\tN/A\t(N/A) second"));
+    EXPECT_EQ(lines[10], QString()) << "the last line must end with CR LF too";
+
+    const QByteArray bytes = logBytes();
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << "every line ends with CR LF";
+}
+
+TEST_F(ExceptionLogTest, AnExistingLogIsAppendedToWithoutASecondHeader) {
+    QFile file(globals->FExceptLogFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("earlier run\r\n");
+    file.close();
+
+    Exception error(QStringLiteral("later"));
+    globals->LogException(TSender(), error, first);
+
+    EXPECT_EQ(logBytes(), "earlier run\r\n\r\n" + stamp(first).toLocal8Bit() + "\tN/A\t(N/A) later\r\n");
+}
+
+TEST_F(ExceptionLogTest, AMissingLogFolderIsCreated) {
+    globals->FExceptLogFile = dir.path() + QStringLiteral("/logs/old/Except_2025_03_03.log");
+    Exception error(QStringLiteral("deep"));
+    globals->LogException(TSender(), error, first);
+
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[7], stamp(first) + QStringLiteral("\tN/A\t(N/A) deep"));
+}
+
+TEST_F(ExceptionLogTest, ARunPastMidnightKeepsWritingToTheLogOfItsFirstDay) {
+    const QString name = globals->FExceptLogFile;
+    Exception error(QStringLiteral("late"));
+    globals->LogException(TSender(), error, QDateTime::currentDateTime().addDays(1));
+
+    EXPECT_EQ(globals->FExceptLogFile, name);
+    EXPECT_TRUE(QFile::exists(name));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Except*")}, QDir::Files).size(), 1);
+}
+
+TEST_F(ExceptionLogTest, TheTextIsLoggedUnchangedWithItsLineBreaks) {
+    Exception error(QStringLiteral("line one\nline two\ttabbed"));
+    globals->LogException(TSender(), error, first);
+
+    EXPECT_TRUE(logBytes().endsWith(") line one\nline two\ttabbed\r\n")) << logBytes().toStdString();
+}
+
+TEST_F(ExceptionLogTest, TheOwnerChainIsWrittenFromTheTopDownToTheSender) {
+    QWidget window;
+    window.setObjectName(QStringLiteral("_frm_main"));
+    QObject bar(&window);
+    bar.setObjectName(QStringLiteral("Ribbon"));
+    QTimer timer(&bar);
+    timer.setObjectName(QStringLiteral("Timer_replay"));
+
+    Exception error(QStringLiteral("boom"));
+    globals->LogException(TSender(&timer), error, first);
+
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 13) << logBytes().toStdString();
+    EXPECT_EQ(lines[7], stamp(first) + QStringLiteral("\tQTimer\t(Timer_replay) boom"));
+    // A window without a parent belongs to the application object, which tops every chain.
+    EXPECT_EQ(lines[8],
+              QStringLiteral("\t\t\t+- ") + appClass() + QStringLiteral("\t(") + qApp->objectName() + u')');
+    EXPECT_EQ(lines[9], QStringLiteral("\t\t\t|- QWidget\t(_frm_main)"));
+    EXPECT_EQ(lines[10], QStringLiteral("\t\t\t|- QObject\t(Ribbon)"));
+    EXPECT_EQ(lines[11], QStringLiteral("\t\t\t|- QTimer\t(Timer_replay)"));
+}
+
+TEST_F(ExceptionLogTest, TheApplicationAsSenderGivesOnlyTheEntryLine) {
+    Exception error(QStringLiteral("at start"));
+    globals->LogException(TSender(qApp), error, first);
+
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 9) << logBytes().toStdString();
+    EXPECT_EQ(lines[7], stamp(first) + u'\t' + appClass() + QStringLiteral("\t(") + qApp->objectName() +
+                            QStringLiteral(") at start"));
+}
+
+TEST_F(ExceptionLogTest, SendersThatAreNoComponentsAreNamedInBothPlaces) {
+    const struct {
+        TSender sender;
+        QString expected;
+    } cases[] = {
+        {TSender(nullptr), QStringLiteral("\tN/A\t(N/A) x")},
+        {TSender::NotComponent(), QStringLiteral("\tNot Component\t(Not Component) x")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(!QFile::exists(globals->FExceptLogFile) || QFile::remove(globals->FExceptLogFile));
+        Exception error(QStringLiteral("x"));
+        globals->LogException(c.sender, error, first);
+        const QStringList lines = logLines();
+        ASSERT_EQ(lines.size(), 9) << logBytes().toStdString();
+        EXPECT_EQ(lines[7], stamp(first) + c.expected);
+    }
+}
+
+struct NumberedCase {
+    const char* text;
+    bool ownException; // our Exception, or a std::runtime_error that cannot hold a help context
+    int helpContextBefore;
+    bool box; // whether a warning box is shown
+    const char* boxText;
+    unsigned buttons;
+    int boxHelpContext;
+};
+
+TEST_F(ExceptionLogTest, NumberedTextsShowABoxAndEveryErrorIsLogged) {
+    const NumberedCase cases[] = {
+        {"11000|Failed", true, 0, true, "Failed", mbOK | mbHelp, 11000},
+        {"11000|Failed", false, 0, true, "Failed", mbOK | mbHelp, 11000},
+        {"70000|Big", true, 0, true, "Big", mbOK | mbHelp, 4464},
+        {"-1|Minus", true, 0, true, "Minus", mbOK | mbHelp, 65535},
+        {"0x10|Hex", true, 0, true, "Hex", mbOK | mbHelp, 16},
+        {"$10|Dollar", true, 0, true, "Dollar", mbOK | mbHelp, 16},
+        {" 12|x", true, 0, true, "x", mbOK | mbHelp, 12},
+        {"12000|a|b", true, 0, true, "a|b", mbOK | mbHelp, 12000},
+        {"65536|Wraps to nothing", true, 0, true, "Wraps to nothing", mbOK, 0},
+        {"0|Hello", true, 0, true, "Hello", mbOK, 0},
+        {"11000|Hello", true, 7, true, "Hello", mbOK | mbHelp, 7},
+        {"abc|x", true, 0, false, "", 0, 0},
+        {"12a|x", true, 0, false, "", 0, 0},
+        {"|x", true, 0, false, "", 0, 0},
+        {"12 |x", true, 0, false, "", 0, 0},
+        {"no bar at all", true, 0, false, "", 0, 0},
+    };
+    for (const NumberedCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialogs.boxes.clear();
+        QFile::remove(globals->FExceptLogFile);
+
+        const QString text = QString::fromUtf8(c.text);
+        Exception own(text, c.helpContextBefore);
+        std::runtime_error foreign(c.text);
+        std::exception& error = c.ownException ? static_cast<std::exception&>(own) : foreign;
+        globals->AppException(TSender(), error, first);
+
+        if (c.box) {
+            ASSERT_EQ(dialogs.boxes.size(), 1u);
+            EXPECT_EQ(dialogs.boxes[0].icon, TMsgIcon::Warning);
+            EXPECT_EQ(dialogs.boxes[0].text, QString::fromUtf8(c.boxText));
+            EXPECT_EQ(dialogs.boxes[0].buttons, c.buttons);
+            EXPECT_EQ(dialogs.boxes[0].helpContext, c.boxHelpContext);
+            if (c.ownException) {
+                EXPECT_EQ(own.HelpContext(), c.boxHelpContext);
+            }
+        } else {
+            EXPECT_TRUE(dialogs.boxes.empty());
+            EXPECT_EQ(own.HelpContext(), c.helpContextBefore);
+        }
+        const QStringList lines = logLines();
+        ASSERT_EQ(lines.size(), 9);
+        EXPECT_EQ(lines[7], stamp(first) + QStringLiteral("\tN/A\t(N/A) ") + text);
+    }
+}
+
+TEST_F(ExceptionLogTest, WithoutASettingsObjectTheBoxIsShownAndNothingIsLogged) {
+    Globals = nullptr;
+    Exception numbered(QStringLiteral("11000|Failed"));
+    ReportException(TSender(), numbered);
+
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Failed"));
+    EXPECT_EQ(dialogs.boxes[0].buttons, unsigned(mbOK | mbHelp));
+    EXPECT_EQ(dialogs.boxes[0].helpContext, 11000);
+    EXPECT_FALSE(QFile::exists(globals->FExceptLogFile));
+
+    // Once the settings object is the global one, the same report reaches its log.
+    Globals = globals.get();
+    Exception again(QStringLiteral("11000|Failed"));
+    ReportException(TSender(), again);
+    EXPECT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_TRUE(logBytes().endsWith(") 11000|Failed\r\n")) << logBytes().toStdString();
+}
+
+TEST_F(ExceptionLogTest, ALogThatCannotBeWrittenDoesNotStopTheHandler) {
+    // A folder in the log's place cannot be opened as a file, whoever runs the test.
+    ASSERT_TRUE(QDir().mkpath(globals->FExceptLogFile));
+
+    Exception error(QStringLiteral("11000|Failed"));
+    EXPECT_NO_THROW(globals->AppException(TSender(), error, first));
+    EXPECT_EQ(dialogs.boxes.size(), 1u) << "the box is still shown";
+
+    globals->FExceptLogFile = QStringLiteral("/proc/cratewright-none/Except.log");
+    EXPECT_NO_THROW(globals->AppException(TSender(), error, first));
+    EXPECT_EQ(dialogs.boxes.size(), 2u);
+}
+
+} // namespace
