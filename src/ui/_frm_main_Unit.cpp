@@ -1,6 +1,7 @@
 // The main window: components, commands, creation and closing.
 #include "ui/_frm_main_Unit.h"
 
+#include "board/MoveRules.h"
 #include "board/background_Unit.h"
 #include "shell/Dialogs.h"
 #include "shell/globals_unit.h"
@@ -68,8 +69,16 @@ void T_frm_main::createActions() {
     act_music_volume_change = make("act_music_volume_change", QStringLiteral("act_music_volume_change"));
     act_set_focus_form = make("act_set_focus_form", QStringLiteral("act_set_focus_form"));
 
+    connect(act_Refresh, &QAction::triggered, this, &T_frm_main::act_RefreshExecute);
     connect(act_finish, &QAction::triggered, this, &T_frm_main::act_finishExecute);
+    connect(act_open, &QAction::triggered, this, &T_frm_main::act_openExecute);
+    connect(act_Save_File, &QAction::triggered, this, &T_frm_main::act_Save_FileExecute);
+    connect(act_clearMap, &QAction::triggered, this, &T_frm_main::act_clearMapExecute);
     connect(act_load_background, &QAction::triggered, this, &T_frm_main::act_load_backgroundExecute);
+    connect(act_create_levels_items, &QAction::triggered, this, &T_frm_main::act_create_levels_itemsExecute);
+    // Level buttons call the handler themselves with the button as sender; run as an action it
+    // has no level button to act on.
+    connect(act_btnlevel_change, &QAction::triggered, this, [this] { act_btnlevel_changeExecute(act_btnlevel_change); });
 
     act_open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     act_Save_File->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -122,6 +131,7 @@ void T_frm_main::createComponents() {
     timer_form = new QTimer(this);
     timer_form->setObjectName(QStringLiteral("timer_form"));
     timer_form->setInterval(1200);
+    connect(Timer_replay, &QTimer::timeout, this, &T_frm_main::Timer_replayTimer);
 }
 
 void T_frm_main::runCreationStep(const std::function<void()>& step) {
@@ -137,11 +147,38 @@ void T_frm_main::FormCreate() {
         FStartX = 1;
         FStartY = 1;
     });
+    runCreationStep([this] { FLevelCodes = decodeLevelCodes(); });
     runCreationStep([this] { FReplaying = false; });
     runCreationStep([this] { FAppDir = QCoreApplication::applicationDirPath() + QLatin1Char('/'); });
+    runCreationStep([this] {
+        FMusicFile = musicFilePath(FAppDir + QStringLiteral("music/intro.mid"));
+        midi_player.FileName = FMusicFile;
+        midi_player.Open();
+    });
     runCreationStep([this] { FDevicesUpdating = false; });
+    runCreationStep([this] {
+        midi_player.Play();
+        processPendingMessages();
+    });
+    runCreationStep([this] {
+        FFinishSound = std::make_unique<TSoundBuffer>();
+        FFinishSound->LoadFromFile(FAppDir + QStringLiteral("sound/finish-level.wav"));
+    });
+    const std::array<QString, 4> workerFrames{
+        FAppDir + QStringLiteral("texture/cwL.bmp"), FAppDir + QStringLiteral("texture/cwU.bmp"),
+        FAppDir + QStringLiteral("texture/cwR.bmp"), FAppDir + QStringLiteral("texture/cwD.bmp")};
     runCreationStep([this] { act_load_background->trigger(); });
+    runCreationStep([this, &workerFrames] {
+        FKeeper = std::make_unique<TCratewright>(this, workerFrames, FStartX, FStartY, Image->x(), Image->y(),
+                                                 MakeRGB(255, 0, 255));
+        FKeeper->stackUnder(dxStatusBar);
+    });
+    runCreationStep([this] {
+        if (FKeeper) FKeeper->LoadSound(FAppDir + QStringLiteral("sound/steps.wav"));
+    });
+    runCreationStep([this] { FBoxes.clear(); });
     runCreationStep([this] { FLevel = 1; });
+    runCreationStep([this] { act_create_levels_items->trigger(); });
     runCreationStep([this] { FInputLocked = true; });
 }
 
@@ -159,7 +196,13 @@ void T_frm_main::act_load_backgroundExecute() {
     Image->update();
 }
 
-void T_frm_main::FormClose() {}
+void T_frm_main::FormClose() {
+    // The effects read their sounds while they play; silence them before the sounds go.
+    stopAllSounds();
+    FFinishSound.reset();
+    FBoxes.clear();
+    FKeeper.reset();
+}
 
 void T_frm_main::closeEvent(QCloseEvent* event) {
     FormClose();

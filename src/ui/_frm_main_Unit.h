@@ -1,7 +1,12 @@
 // The main window: it owns the whole game state and every component the player sees.
 #pragma once
 
+#include "audio/MediaPlayer.h"
+#include "audio/SoundBuffer.h"
 #include "board/Board.h"
+#include "board/Element_Unit.h"
+#include "levels/LevelCodes.h"
+#include "recordings/MovementRecording.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,8 +14,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QTimer;
 class TEffectLabel;
@@ -56,8 +64,15 @@ public:
     QAction* act_music_volume_change;
     QAction* act_set_focus_form;
 
+    // The music player; invisible.
+    TMediaPlayer midi_player;
+
     // Game state.
     TBoard FBoard{}; // cell codes, [column][row]
+    std::unique_ptr<TCratewright> FKeeper;  // the worker, kept across levels
+    std::vector<std::unique_ptr<TBox>> FBoxes; // the crates of the level, in map reading order
+    std::unique_ptr<TSoundBuffer> FFinishSound; // the level-finished sound
+    std::unique_ptr<TMovementRecording> FMovements; // none until the first level starts
     int FStartX = 1;
     int FStartY = 1;
     int FLevel = 1;
@@ -67,16 +82,37 @@ public:
     bool FInputLocked = true;
     bool FReplaying = false;
     int FMoveCount = 0;
-    std::array<QString, 22> FLevelCodes; // slots 1..21; slot 0 unused, slot 1 stays empty
+    TLevelCodes FLevelCodes; // slots 1..21; slot 0 unused, slot 1 stays empty
     std::uint8_t* FPixels = nullptr;     // first byte of the playfield surface
+
+    // The level buttons of PopUpMenu2, level L at position L - 1; checked = down, data = 1 when
+    // unlocked and 0 when locked.
+    std::vector<QAction*> FLevelButtons;
+
+    // Reads a level map file into the board, the crates, the worker's start and the surface.
+    void ReadMapFile(const QString& Path);
+    void LoadLevelMap(int level);
+    // The key-down handler of the window and of the replay; Key is a virtual-key code.
+    void FormKeyDown(QObject* Sender, uint16_t Key, Qt::KeyboardModifiers Shift);
+    // The first crate on (Column, Row), or none.
+    TBox* CrateAt(int Column, int Row) const;
+    bool AllCratesOnTargets() const;
 
 public slots:
     void act_finishExecute();
     void act_load_backgroundExecute();
+    void act_clearMapExecute();
+    void act_RefreshExecute();
+    void act_create_levels_itemsExecute();
+    void act_btnlevel_changeExecute(QObject* Sender);
+    void act_Save_FileExecute();
+    void act_openExecute();
+    void Timer_replayTimer();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createActions();
@@ -87,5 +123,12 @@ private:
     // so the window is always left complete enough to play.
     void runCreationStep(const std::function<void()>& step);
 
+    // The completion sequence: music off, finish sound, victory dialog, next level.
+    void CompleteLevel();
+    // Lets waiting events (paints, timer ticks, keys) run in the middle of a sequence.
+    void processPendingMessages();
+    void setMovesCaption();
+
     bool FCentred = false;
+    QActionGroup* FLevelGroup = nullptr;
 };

@@ -62,7 +62,6 @@ TEST_F(MainWindowTest, ComponentsSitWhereTheWindowDescribesThem) {
     EXPECT_EQ(form->dxStatusBar->dxmoves->text(), "moves:");
     EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 1");
     EXPECT_EQ(form->dxStatusBar->dxLevels->menu(), form->PopUpMenu2);
-    EXPECT_TRUE(form->PopUpMenu2->actions().isEmpty());
     EXPECT_EQ(form->Timer_replay->interval(), 500);
     EXPECT_EQ(form->timer_form->interval(), 1200);
     EXPECT_FALSE(form->Timer_replay->isActive());
@@ -131,6 +130,18 @@ TEST_F(MainWindowTest, CreationLeavesTheIntroState) {
     EXPECT_EQ(form->FPixels, surface.constBits());
     EXPECT_TRUE(isCream(surface, 0, 0));
     EXPECT_TRUE(isCream(surface, 1023, 639));
+}
+
+TEST_F(MainWindowTest, LevelMenuListsTwentyOneLevelsWithOnlyTheFirstOpen) {
+    const auto buttons = form->PopUpMenu2->actions();
+    ASSERT_EQ(buttons.size(), 21);
+    for (int i = 0; i < 21; ++i) {
+        EXPECT_EQ(buttons[i]->text(), QString("Level %1").arg(i + 1));
+        EXPECT_TRUE(buttons[i]->isCheckable());
+        EXPECT_EQ(buttons[i]->isChecked(), i == 0) << i;
+        EXPECT_EQ(buttons[i]->data().toInt(), i == 0 ? 1 : 0) << i;
+    }
+    EXPECT_EQ(form->FLevelCodes[2], "Pallet");
 }
 
 TEST_F(MainWindowTest, LoadingTheBackgroundAgainReplacesTheSurface) {

@@ -1,0 +1,278 @@
+// The game in the main window: level start, keys on the board, the level menu, movement files,
+// replay and completion, played on small maps in a folder of their own.
+#include "board/Board.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/EffectLabel.h"
+#include "ui/Image.h"
+#include "ui/StatusBar.h"
+#include "ui/_frm_main_Unit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Worker at (1,1); one crate at (2,2) left of its target at (3,2), with a wall behind the target;
+// the corridor of row 1 ends in a wall at column 5.
+const char* const kSmallLevel = "1111111\r\n"
+                                "1300011\r\n"
+                                "1024101\r\n"
+                                "1111111\r\n";
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const QString data = QStringLiteral(CW_SOURCE_DIR "/data/");
+        QDir().mkpath(dir.filePath("map"));
+        QDir().mkpath(dir.filePath("texture"));
+        for (const char* name : {"wall.bmp", "cross.bmp", "box.bmp", "cwL.bmp", "cwU.bmp", "cwR.bmp", "cwD.bmp"})
+            ASSERT_TRUE(QFile::copy(data + "texture/" + name, dir.filePath(QString("texture/") + name))) << name;
+        writeMap(1, kSmallLevel);
+        writeMap(2, kSmallLevel);
+        form = std::make_unique<T_frm_main>();
+        form->FAppDir = dir.path() + "/";
+    }
+
+    void writeMap(int level, const QByteArray& text) {
+        QFile f(dir.filePath(QString("map/%1.map").arg(level, 2, 10, QChar('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(form.get(), key, modifiers);
+    }
+
+    QPoint worker() const { return {form->FKeeper->PosX(), form->FKeeper->PosY()}; }
+    uint8_t cell(int column, int row) const {
+        return form->FBoard[static_cast<size_t>(column)][static_cast<size_t>(row)];
+    }
+    QByteArray recording() const { return form->FMovements ? form->FMovements->Bytes() : QByteArray(); }
+    QString movesText() const { return form->dxStatusBar->dxmoves->text(); }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<T_frm_main> form;
+};
+
+TEST_F(GameTest, KeysDoNothingBeforeTheFirstLevel) {
+    press(Qt::Key_Right);
+    press(Qt::Key_C);
+    EXPECT_EQ(form->FMoveCount, 0);
+    EXPECT_EQ(form->FLevel, 1);
+    EXPECT_EQ(form->FKeeper->Facing(), 1) << "the worker stays undrawn";
+    EXPECT_EQ(form->FMovements, nullptr);
+}
+
+TEST_F(GameTest, FirstRefreshStartsLevelOne) {
+    form->act_Refresh->trigger();
+    EXPECT_TRUE(form->lblIntro->isHidden());
+    EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 1");
+    EXPECT_EQ(movesText(), "moves: 0");
+    EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 1");
+    EXPECT_FALSE(form->FInputLocked);
+    EXPECT_EQ(worker(), QPoint(1, 1));
+    EXPECT_EQ(form->FKeeper->Facing(), 38);
+    EXPECT_EQ(form->FKeeper->pos(), QPoint(32, 147 + 32));
+    ASSERT_EQ(form->FBoxes.size(), 1u);
+    EXPECT_EQ(form->FBoxes[0]->pos(), QPoint(64, 147 + 64));
+    EXPECT_EQ(cell(1, 1), CellFloor) << "the worker's cell is not written";
+    EXPECT_EQ(cell(2, 2), CellCrate);
+    EXPECT_EQ(cell(3, 2), CellTarget);
+    EXPECT_EQ(cell(0, 0), CellWall);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    // The wall texture was copied into the surface at cell (0, 0), the cross at (3, 2).
+    const QImage& surface = form->Image->Picture;
+    EXPECT_NE(surface.pixel(16, 16), qRgb(254, 239, 182));
+    EXPECT_NE(surface.pixel(3 * 32 + 16, 2 * 32 + 16), qRgb(254, 239, 182));
+    EXPECT_EQ(surface.pixel(2 * 32 + 16, 32 + 16), qRgb(254, 239, 182)) << "floor stays cream";
+}
+
+TEST_F(GameTest, StepsAreCountedAndRecordedRefusedOnesAreNot) {
+    form->act_Refresh->trigger();
+    for (int i = 0; i < 4; ++i) press(Qt::Key_Right); // the fourth meets the wall
+    EXPECT_EQ(worker(), QPoint(4, 1));
+    EXPECT_EQ(form->FKeeper->Facing(), 39);
+    EXPECT_EQ(form->FMoveCount, 3);
+    EXPECT_EQ(recording(), QByteArray(3, char(39)));
+    EXPECT_EQ(movesText(), "moves: 3");
+    // Shift and Ctrl change nothing about a move.
+    press(Qt::Key_Left, Qt::ShiftModifier);
+    press(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(worker(), QPoint(2, 1));
+    EXPECT_EQ(recording(), QByteArray("\x27\x27\x27\x25\x25"));
+}
+
+TEST_F(GameTest, PushingTheLastCrateHomeCompletesAndStartsTheNextLevel) {
+    form->act_Refresh->trigger();
+    press(Qt::Key_Down);
+    EXPECT_EQ(form->FLevel, 1);
+    press(Qt::Key_Right); // pushes the crate onto its target
+    EXPECT_EQ(form->FLevel, 2);
+    EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 2");
+    EXPECT_EQ(form->FMoveCount, 0);
+    EXPECT_TRUE(recording().isEmpty());
+    EXPECT_EQ(form->FBoxes.size(), 1u);
+    EXPECT_EQ(form->FBoxes[0]->PosX(), 2) << "the new level's crate stands where its map puts it";
+    const auto buttons = form->PopUpMenu2->actions();
+    EXPECT_EQ(buttons[1]->data().toInt(), 1) << "level 2 is unlocked";
+    EXPECT_TRUE(buttons[1]->isChecked());
+    EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 2");
+}
+
+TEST_F(GameTest, FinishKeyCompletesAtOnce) {
+    form->act_Refresh->trigger();
+    press(Qt::Key_C);
+    EXPECT_EQ(form->FLevel, 2);
+}
+
+TEST_F(GameTest, RefreshMidLevelRebuildsTheLevel) {
+    form->act_Refresh->trigger();
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    ASSERT_EQ(form->FLevel, 2); // walk a little in level 2, then restart it
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    ASSERT_EQ(form->FMoveCount, 2);
+    form->act_Refresh->trigger();
+    EXPECT_EQ(form->FLevel, 2);
+    EXPECT_EQ(form->FMoveCount, 0);
+    EXPECT_EQ(movesText(), "moves: 0");
+    EXPECT_TRUE(recording().isEmpty());
+    EXPECT_EQ(worker(), QPoint(1, 1));
+    EXPECT_EQ(form->FBoxes[0]->PosX(), 2);
+    EXPECT_EQ(cell(3, 2), CellTarget);
+}
+
+TEST_F(GameTest, MissingMapShowsTheErrorAndLeavesAnEmptyBoard) {
+    QFile::remove(dir.filePath("map/01.map"));
+    form->act_Refresh->trigger();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Unexpected error: ")) << dialogs.boxes[0].text.toStdString();
+    EXPECT_TRUE(dialogs.boxes[0].text.contains("01.map"));
+    EXPECT_EQ(cell(0, 0), CellFloor);
+    EXPECT_TRUE(form->FBoxes.empty());
+    EXPECT_FALSE(form->FInputLocked);
+    EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 1");
+}
+
+TEST_F(GameTest, MissingWallTextureLeavesTheBoardUntouched) {
+    QFile::remove(dir.filePath("texture/wall.bmp"));
+    form->act_Refresh->trigger();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Unexpected error: "));
+    EXPECT_EQ(cell(0, 0), CellFloor);
+    EXPECT_TRUE(form->FBoxes.empty());
+}
+
+TEST_F(GameTest, LockedLevelsOpenOnlyWithTheirExactCode) {
+    form->act_Refresh->trigger();
+    QAction* level7 = form->PopUpMenu2->actions()[6];
+    struct Case {
+        std::optional<QString> typed;
+        bool opens;
+    };
+    const Case cases[] = {{std::nullopt, false}, {QString("lantern"), false}, {QString("Lantern "), false},
+                          {QString("Lantern"), true}};
+    for (const auto& c : cases) {
+        dialogs.inputAnswers = {c.typed};
+        level7->trigger();
+        EXPECT_EQ(dialogs.inputPrompts.last(), "Changing Level: Enter level code");
+        EXPECT_EQ(form->FLevel, c.opens ? 7 : 1) << (c.typed ? c.typed->toStdString() : "cancel");
+        EXPECT_EQ(level7->data().toInt(), c.opens ? 1 : 0);
+        EXPECT_EQ(form->PopUpMenu2->actions()[c.opens ? 6 : 0]->isChecked(), true);
+    }
+    EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 7");
+    // Once open, a level is not asked for again; the current level's button neither asks nor restarts.
+    const auto asked = dialogs.inputPrompts.size();
+    form->PopUpMenu2->actions()[0]->trigger();
+    EXPECT_EQ(form->FLevel, 1);
+    level7->trigger();
+    EXPECT_EQ(form->FLevel, 7);
+    press(Qt::Key_Right);
+    level7->trigger();
+    EXPECT_EQ(form->FMoveCount, 1) << "the current level's button does not restart it";
+    EXPECT_EQ(dialogs.inputPrompts.size(), asked);
+}
+
+TEST_F(GameTest, SavedMovementsHoldEveryRecordedByte) {
+    const QString before = dir.filePath("before.cwm");
+    dialogs.fileAnswers = {before};
+    form->act_Save_File->trigger();
+    ASSERT_TRUE(QFile::exists(before)) << "saving before the first level writes an empty file";
+    EXPECT_EQ(QFileInfo(before).size(), 0);
+    EXPECT_EQ(dialogs.fileFilters.last(), "Cratewright Movements (*.cwm)");
+
+    form->act_Refresh->trigger();
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    const QString path = dir.filePath("solution.cwm");
+    dialogs.fileAnswers = {path};
+    form->act_Save_File->trigger();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\x27\x27\x28"));
+}
+
+TEST_F(GameTest, ReplayMovesWithoutCountingRecordingOrCompleting) {
+    form->act_Refresh->trigger();
+    const QString path = dir.filePath("solution.cwm");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x28\x07\x27", 3)); // down, a byte that is no key, right: solves the level
+    }
+    dialogs.fileAnswers = {path};
+    form->act_open->trigger();
+    EXPECT_EQ(dialogs.fileFilters.last(), "cratewright movements (*.cwm)");
+    EXPECT_TRUE(form->Timer_replay->isActive());
+    EXPECT_EQ(form->Timer_replay->interval(), 500);
+    for (int tick = 0; tick < 3; ++tick) form->Timer_replayTimer();
+    EXPECT_EQ(form->FBoxes[0]->PosX(), 3) << "the replay pushed the crate home";
+    EXPECT_EQ(form->FLevel, 1) << "a replay never completes a level";
+    EXPECT_EQ(form->FMoveCount, 0);
+    EXPECT_EQ(movesText(), "moves: 0");
+    EXPECT_TRUE(form->Timer_replay->isActive());
+    form->Timer_replayTimer(); // finds the end
+    EXPECT_FALSE(form->Timer_replay->isActive());
+    EXPECT_FALSE(form->FReplaying);
+    // The first later key that meets a crate completes the level, even a refused push.
+    press(Qt::Key_Right);
+    EXPECT_EQ(form->FLevel, 2);
+}
+
+TEST_F(GameTest, AFailedOpenKeepsTheRecording) {
+    form->act_Refresh->trigger();
+    press(Qt::Key_Right);
+    dialogs.fileAnswers = {dir.filePath("missing.cwm")};
+    EXPECT_THROW(form->act_openExecute(), std::exception);
+    EXPECT_EQ(recording(), QByteArray(1, char(39)));
+    EXPECT_FALSE(form->Timer_replay->isActive());
+}
+
+TEST_F(GameTest, ClosingFreesThePiecesFirst) {
+    form->act_Refresh->trigger();
+    QPointer<TCratewright> keeper = form->FKeeper.get();
+    QPointer<TBox> box = form->FBoxes[0].get();
+    form->show();
+    form->close();
+    EXPECT_TRUE(keeper.isNull());
+    EXPECT_TRUE(box.isNull());
+    EXPECT_EQ(form->FFinishSound, nullptr);
+}
+
+} // namespace
