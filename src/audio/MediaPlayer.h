@@ -1,0 +1,64 @@
+// The music player of the main window: MIDI pieces opened by file name, played, paused and stopped.
+#pragma once
+
+#include "shell/Errors.h"
+
+#include <QString>
+#include <cstdint>
+
+// The player's device error; its text is the player's own ("No MCI device open", or why a file
+// could not be opened).
+class EMCIDeviceError : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// The modes a music device can be in.
+enum class TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
+
+// Plays MIDI pieces through the game's synthesiser. Each piece plays once; nothing repeats it.
+// Only one player holds the music device at a time. Everything runs on the GUI thread.
+class TMediaPlayer {
+  public:
+    TMediaPlayer() = default;
+    ~TMediaPlayer();
+    TMediaPlayer(const TMediaPlayer&) = delete;
+    TMediaPlayer& operator=(const TMediaPlayer&) = delete;
+
+    // The piece that Open opens.
+    QString FileName;
+
+    // Opens FileName, closing a piece that is still open first. Raises EMCIDeviceError with the
+    // reason when the file cannot be opened; the player is then closed.
+    void Open();
+    // Plays from the current position (from the beginning after Open, or once the piece has ended).
+    // Never raises: without a device the music is simply silent.
+    void Play();
+    // Stops playback and keeps the position. Raises "No MCI device open" when nothing is open.
+    void Stop();
+    // Closes the device; does nothing when nothing is open.
+    void Close();
+    // Pauses a playing piece and resumes a paused one. Raises "No MCI device open" when nothing is open.
+    void Pause();
+    // Goes on with a paused piece; any other piece is played instead. Raises "No MCI device open"
+    // when nothing is open.
+    void Resume();
+    // The device's mode; mpNotReady when nothing is open, which callers read as "not playing".
+    TMPModes Mode() const;
+
+    // The position and length of the open piece in milliseconds (0 when nothing is open).
+    int64_t Position() const;
+    int64_t Length() const;
+
+    bool IsOpen() const;
+
+  private:
+    void requireOpen() const;
+};
+
+// The file to give a music player for `path`: its absolute path when the file exists, and the empty
+// text when it does not, so that opening it fails.
+QString musicFilePath(const QString& path);
+// The piece of level `level` below the program directory `appDir` (which ends with "/"), with the
+// level written in two digits: level 7 plays "music/level07.mid".
+QString levelMusicFile(const QString& appDir, int level);

@@ -1,0 +1,210 @@
+// FluidSynth driven sample by sample from our own sequencer, so that pause and resume are exact.
+#include "audio/MusicEngine.h"
+
+#include <fluidsynth.h>
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// General MIDI sound banks in the order we prefer them; the first is the one the game ships with.
+const char* const kSoundBanks[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+};
+
+// The synthesiser's overall gain: loud enough next to the effects, with headroom for full chords.
+constexpr double kGain = 1.0;
+// How long the last notes and the reverb may ring after a piece ends.
+constexpr double kRingOutSeconds = 3.0;
+
+void quietLog(int, const char*, void*) {}
+
+} // namespace
+
+MusicEngine::MusicEngine(int sampleRate) : FSampleRate(sampleRate) {}
+
+MusicEngine::~MusicEngine() {
+    if (FSynth) delete_fluid_synth(FSynth);
+    if (FSettings) delete_fluid_settings(FSettings);
+}
+
+bool MusicEngine::ensureSynth() {
+    if (FSynthTried) return FSynth != nullptr;
+    FSynthTried = true;
+    // FluidSynth's chatter about the bank is not for the player; real errors still reach stderr.
+    fluid_set_log_function(FLUID_INFO, quietLog, nullptr);
+    fluid_set_log_function(FLUID_DBG, quietLog, nullptr);
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings) return false;
+    fluid_settings_setnum(settings, "synth.sample-rate", FSampleRate);
+    fluid_settings_setnum(settings, "synth.gain", kGain);
+    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    bool loaded = false;
+    if (synth) {
+        for (const char* bank : kSoundBanks) {
+            if (QFileInfo::exists(QString::fromUtf8(bank)) &&
+                fluid_synth_sfload(synth, bank, 1) != FLUID_FAILED) {
+                loaded = true;
+                break;
+            }
+        }
+    }
+    if (!loaded) {
+        // Without a sound bank the pieces still run their course, silently.
+        if (synth) delete_fluid_synth(synth);
+        delete_fluid_settings(settings);
+        return false;
+    }
+    std::lock_guard lock(FMutex);
+    FSettings = settings;
+    FSynth = synth;
+    return true;
+}
+
+const void* MusicEngine::owner() const {
+    std::lock_guard lock(FMutex);
+    return FOwner;
+}
+
+void MusicEngine::open(const void* owner, MidiSequence sequence) {
+    std::vector<int64_t> samples;
+    samples.reserve(sequence.events.size());
+    for (const MidiEvent& e : sequence.events)
+        samples.push_back(std::llround(e.micros * FSampleRate / 1e6));
+    int64_t length = std::llround(sequence.lengthMicros * FSampleRate / 1e6);
+
+    std::lock_guard lock(FMutex);
+    FOwner = owner;
+    FSequence = std::move(sequence);
+    FEventSamples = std::move(samples);
+    FLengthSamples = length;
+    FState = State::Stopped;
+    rewindLocked();
+}
+
+void MusicEngine::close() {
+    std::lock_guard lock(FMutex);
+    FOwner = nullptr;
+    FState = State::Closed;
+    FSequence = {};
+    FEventSamples.clear();
+    FLengthSamples = 0;
+    rewindLocked();
+}
+
+void MusicEngine::rewindLocked() {
+    FPosition = 0;
+    FNextEvent = 0;
+    FRingOut = 0;
+    // Each piece starts from General MIDI defaults, with no note of the previous one still sounding.
+    if (FSynth) fluid_synth_system_reset(FSynth);
+}
+
+void MusicEngine::play() {
+    std::lock_guard lock(FMutex);
+    if (FState == State::Closed) return;
+    if (FPosition >= FLengthSamples && FNextEvent >= FEventSamples.size()) rewindLocked();
+    FRingOut = 0;
+    FState = State::Playing;
+}
+
+void MusicEngine::stop() {
+    std::lock_guard lock(FMutex);
+    if (FState == State::Playing || FState == State::Paused) FState = State::Stopped;
+}
+
+void MusicEngine::pause() {
+    std::lock_guard lock(FMutex);
+    if (FState == State::Playing) FState = State::Paused;
+}
+
+bool MusicEngine::resume() {
+    std::lock_guard lock(FMutex);
+    if (FState != State::Paused && FState != State::Playing) return false;
+    FState = State::Playing;
+    return true;
+}
+
+MusicEngine::State MusicEngine::state() const {
+    std::lock_guard lock(FMutex);
+    return FState;
+}
+
+int64_t MusicEngine::positionMs() const {
+    std::lock_guard lock(FMutex);
+    return FPosition * 1000 / FSampleRate;
+}
+
+int64_t MusicEngine::lengthMs() const {
+    std::lock_guard lock(FMutex);
+    return FLengthSamples * 1000 / FSampleRate;
+}
+
+void MusicEngine::sendLocked(const MidiEvent& e) {
+    if (!FSynth) return;
+    int channel = e.status & 0x0F;
+    switch (e.status & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(FSynth, channel, e.data1);
+        break;
+    case 0x90:
+        if (e.data2 == 0)
+            fluid_synth_noteoff(FSynth, channel, e.data1);
+        else
+            fluid_synth_noteon(FSynth, channel, e.data1, e.data2);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(FSynth, channel, e.data1, e.data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(FSynth, channel, e.data1, e.data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(FSynth, channel, e.data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(FSynth, channel, e.data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(FSynth, channel, e.data1 | (e.data2 << 7));
+        break;
+    default:
+        break;
+    }
+}
+
+void MusicEngine::render(int16_t* out, int frames) {
+    std::lock_guard lock(FMutex);
+    int done = 0;
+    while (done < frames) {
+        int64_t span = frames - done;
+        if (FState == State::Playing) {
+            while (FNextEvent < FEventSamples.size() && FEventSamples[FNextEvent] <= FPosition)
+                sendLocked(FSequence.events[FNextEvent++]);
+            if (FNextEvent >= FEventSamples.size() && FPosition >= FLengthSamples) {
+                // The piece has ended: it is stopped at its end and is not repeated.
+                FState = State::Stopped;
+                FRingOut = static_cast<int64_t>(kRingOutSeconds * FSampleRate);
+                continue;
+            }
+            int64_t until = FNextEvent < FEventSamples.size() ? FEventSamples[FNextEvent] : FLengthSamples;
+            span = std::clamp<int64_t>(until - FPosition, 1, span);
+        } else if (FRingOut > 0) {
+            span = std::min(span, FRingOut);
+        } else {
+            return; // paused, stopped or closed: the device keeps its silence
+        }
+        if (FSynth)
+            fluid_synth_write_s16(FSynth, static_cast<int>(span), out, done * 2, 2, out, done * 2 + 1, 2);
+        if (FState == State::Playing)
+            FPosition += span;
+        else
+            FRingOut -= span;
+        done += static_cast<int>(span);
+    }
+}

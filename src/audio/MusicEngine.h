@@ -1,0 +1,70 @@
+// The music synthesiser kept for the whole run, and the sequencer that feeds it one piece at a time.
+#pragma once
+
+#include "audio/MidiSequence.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+
+// Plays one MIDI piece at a time through a FluidSynth synthesiser whose sound bank is loaded once, so
+// opening a piece costs no more than reading its file. The sound device's thread calls render(); the
+// GUI thread calls everything else; a mutex keeps the two apart.
+//
+// The piece is "owned" by the player that opened it: only one music device is open at a time, as
+// with the system's MIDI sequencer, which is not shared.
+class MusicEngine {
+  public:
+    enum class State { Closed, Stopped, Playing, Paused };
+
+    explicit MusicEngine(int sampleRate);
+    ~MusicEngine();
+    MusicEngine(const MusicEngine&) = delete;
+    MusicEngine& operator=(const MusicEngine&) = delete;
+
+    // Loads the sound bank on first use; true when the synthesiser can make sound.
+    bool ensureSynth();
+
+    const void* owner() const;
+    // Takes the device for `owner` with a new piece, stopped at its beginning.
+    void open(const void* owner, MidiSequence sequence);
+    void close();
+
+    // Starts from the current position; a piece that has ended starts again from the beginning.
+    void play();
+    // Holds the position; Play goes on from it.
+    void stop();
+    void pause();
+    // Goes on after a pause; returns false (and changes nothing) when the piece was not paused.
+    bool resume();
+
+    State state() const;
+    int64_t positionMs() const;
+    int64_t lengthMs() const;
+
+    // Writes `frames` stereo frames of 16-bit samples; leaves the buffer as it is (silence) when no
+    // piece is sounding.
+    void render(int16_t* out, int frames);
+
+  private:
+    void rewindLocked();
+    void sendLocked(const MidiEvent& event);
+
+    const int FSampleRate;
+    mutable std::mutex FMutex;
+    _fluid_hashtable_t* FSettings = nullptr;
+    _fluid_synth_t* FSynth = nullptr;
+    bool FSynthTried = false;
+
+    const void* FOwner = nullptr;
+    State FState = State::Closed;
+    MidiSequence FSequence;
+    std::vector<int64_t> FEventSamples; // each event's time, in samples from the start
+    int64_t FLengthSamples = 0;
+    int64_t FPosition = 0;
+    size_t FNextEvent = 0;
+    int64_t FRingOut = 0; // samples still rendered after the end, so the last notes fade naturally
+};
