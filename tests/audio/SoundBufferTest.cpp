@@ -1,0 +1,203 @@
+// Sound effects: loading buffers, playing them from memory, cutting off, stopping, unplayable data.
+#include "AudioCapture.h"
+
+#include "audio/AudioSystem.h"
+#include "audio/SoundBuffer.h"
+#include "shell/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Each of the game's four effects is held byte for byte as on disk and really sounds.
+TEST(SoundEffects, GameEffectsLoadWholeAndSound) {
+    for (const char* name : {"steps", "large-box", "finish-level", "finish-game"}) {
+        SCOPED_TRACE(name);
+        QString path = QString(CW_SOURCE_DIR) + "/data/sound/" + name + ".wav";
+        DiskCapture capture;
+        TSoundBuffer sound;
+        sound.LoadSound(path);
+        EXPECT_EQ(sound.Size(), QFileInfo(path).size());
+        EXPECT_EQ(sound.Bytes(), readAll(path));
+        sound.Play();
+        pauseFor(400);
+        auto out = capture.finish();
+        EXPECT_GT(peak(out, 0, 10), 3000) << "the effect made no sound";
+        EXPECT_LT(peak(out, 0, 10), 32767) << "the effect clips";
+    }
+}
+
+TEST(SoundEffects, SecondEffectCutsOffTheFirst) {
+    DiskCapture capture;
+    TSoundBuffer longLow, shortHigh;
+    longLow.LoadFromFile(writeFile(capture.dir() + "/low.wav", sineWav(2.0, 440)));
+    shortHigh.LoadFromFile(writeFile(capture.dir() + "/high.wav", sineWav(0.25, 1500)));
+    longLow.Play();
+    pauseFor(300);
+    shortHigh.Play();
+    pauseFor(900);
+    auto out = capture.finish();
+
+    double start = firstSound(out), end = lastSound(out);
+    ASSERT_GE(start, 0);
+    // The low tone alone would sound for two seconds; cut off, all that is heard lasts about 0.55 s.
+    EXPECT_LT(end - start, 0.9);
+    EXPECT_NEAR(crossingFrequency(out, start + 0.05, start + 0.25), 440, 30);
+    EXPECT_NEAR(crossingFrequency(out, end - 0.15, end - 0.02), 1500, 80) << "the second effect is not alone";
+}
+
+TEST(SoundEffects, StopSilencesTheEffectAtOnce) {
+    DiskCapture capture;
+    TSoundBuffer tone;
+    tone.LoadFromFile(writeFile(capture.dir() + "/tone.wav", sineWav(2.0, 440)));
+    tone.Play();
+    pauseFor(300);
+    stopAllSounds();
+    pauseFor(600);
+    auto out = capture.finish();
+    double start = firstSound(out);
+    ASSERT_GE(start, 0);
+    EXPECT_LT(lastSound(out) - start, 0.6);
+}
+
+// Empty, garbage and damaged data are loaded as they are, play as silence and raise nothing; they
+// also silence an effect that was sounding, as the system's player does.
+TEST(SoundEffects, UnplayableDataGivesSilence) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"zero bytes", QByteArray()},
+        {"garbage", QByteArray("This is not a sound at all, just some words in a file.")},
+        {"wave header only", sineWav(1.0, 440).left(44)},
+        {"wave with its format cut off", sineWav(1.0, 440).left(30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskCapture capture;
+        TSoundBuffer bad;
+        EXPECT_NO_THROW(bad.LoadFromFile(writeFile(capture.dir() + "/bad.wav", c.bytes)));
+        EXPECT_EQ(bad.Size(), c.bytes.size());
+        EXPECT_NO_THROW(bad.Play());
+        pauseFor(250);
+        auto silent = capture.finish();
+        EXPECT_GT(silent.size(), 0u);
+        EXPECT_EQ(peak(silent, 0, 10), 0);
+    }
+}
+
+TEST(SoundEffects, UnplayableDataStopsTheEffectSounding) {
+    DiskCapture capture;
+    TSoundBuffer tone, bad;
+    tone.LoadFromFile(writeFile(capture.dir() + "/tone.wav", sineWav(2.0, 440)));
+    bad.LoadFromFile(writeFile(capture.dir() + "/bad.wav", "RIFF????WAVEjunk"));
+    tone.Play();
+    pauseFor(300);
+    bad.Play();
+    pauseFor(600);
+    auto out = capture.finish();
+    ASSERT_GE(firstSound(out), 0);
+    EXPECT_LT(lastSound(out) - firstSound(out), 0.6);
+}
+
+// A piece released right after its step, or a finish sound reloaded, must not cut the sound short
+// or leave the device reading freed memory.
+TEST(SoundEffects, BufferMayBeReleasedWhileItsEffectSounds) {
+    DiskCapture capture;
+    auto tone = std::make_unique<TSoundBuffer>();
+    tone->LoadFromFile(writeFile(capture.dir() + "/tone.wav", sineWav(0.8, 440)));
+    tone->Play();
+    tone.reset();
+    pauseFor(1000);
+    auto out = capture.finish();
+    double start = firstSound(out);
+    ASSERT_GE(start, 0);
+    EXPECT_NEAR(lastSound(out) - start, 0.8, 0.1);
+}
+
+TEST(SoundEffects, FailedLoadNamesPathAndReasonAndKeepsContent) {
+    QTemporaryDir dir;
+    QString good = writeFile(dir.path() + "/good.wav", sineWav(0.1, 440));
+    struct Case {
+        const char* name;
+        QString path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing file", dir.path() + "/sound/finish-game.wav", "No such file or directory"},
+        {"a folder", dir.path(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSoundBuffer sound;
+        sound.LoadFromFile(good);
+        try {
+            sound.LoadFromFile(c.path);
+            ADD_FAILURE() << "no error raised";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(),
+                      QString("Cannot open file \"%1\". %2")
+                          .arg(QDir::toNativeSeparators(QFileInfo(c.path).absoluteFilePath()), c.reason));
+        }
+        EXPECT_EQ(sound.Bytes(), readAll(good));
+    }
+}
+
+TEST(SoundEffects, LoadSoundOfMissingFileChangesNothing) {
+    QTemporaryDir dir;
+    TSoundBuffer empty, loaded;
+    EXPECT_NO_THROW(empty.LoadSound(dir.path() + "/sound/steps.wav"));
+    EXPECT_EQ(empty.Size(), 0);
+
+    QString good = writeFile(dir.path() + "/good.wav", sineWav(0.1, 440));
+    loaded.LoadSound(good);
+    EXPECT_NO_THROW(loaded.LoadSound(dir.path() + "/sound/steps.wav"));
+    EXPECT_EQ(loaded.Bytes(), readAll(good));
+}
+
+// A sound loaded before the device was reopened (another run of the device, as in these tests, or
+// a fallback to the dummy driver) still plays afterwards.
+TEST(SoundEffects, BufferPlaysAfterTheDeviceWasReopened) {
+    QTemporaryDir dir;
+    TSoundBuffer tone;
+    tone.LoadFromFile(writeFile(dir.path() + "/tone.wav", sineWav(0.5, 440)));
+    DiskCapture capture;
+    tone.Play();
+    pauseFor(300);
+    auto out = capture.finish();
+    EXPECT_GT(peak(out, 0, 10), 10000);
+}
+
+// With no usable driver the game still starts, falling back to the dummy driver; every call is safe.
+TEST(AudioDevice, FallsBackToTheDummyDriverAndStaysSafe) {
+    AudioSystem& audio = AudioSystem::instance();
+    audio.shutdown();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    audio.start();
+    EXPECT_TRUE(audio.hasDevice());
+    QTemporaryDir dir;
+    TSoundBuffer tone;
+    tone.LoadFromFile(writeFile(dir.path() + "/tone.wav", sineWav(0.2, 440)));
+    EXPECT_NO_THROW(tone.Play());
+    EXPECT_NO_THROW(stopAllSounds());
+    audio.shutdown();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    // The fallback does not stick: the next run of the device uses the driver asked for.
+    DiskCapture capture;
+    tone.Play();
+    pauseFor(300);
+    EXPECT_GT(peak(capture.finish(), 0, 10), 10000);
+}
