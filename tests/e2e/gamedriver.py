@@ -54,11 +54,16 @@ class Screenshot:
 class Game:
     """One run of the game in a folder of its own, so its app.ini and log stay out of the build."""
 
-    def __init__(self, args, name):
+    def __init__(self, args, name, maps=None):
+        """maps: {level: map text} written over the game's own level maps."""
         self.args = args
         self.name = name
         self.dir = tempfile.mkdtemp(prefix="cw-e2e-")
         shutil.copytree(args.data, self.dir, dirs_exist_ok=True)
+        os.makedirs(os.path.join(self.dir, "map"), exist_ok=True)
+        for level, text in (maps or {}).items():
+            with open(os.path.join(self.dir, "map", f"{level:02d}.map"), "w", newline="") as f:
+                f.write(text)
         self.exe = os.path.join(self.dir, "cratewright")
         shutil.copy2(args.game, self.exe)
         os.makedirs(args.artifacts, exist_ok=True)
@@ -152,6 +157,14 @@ class Game:
         png = os.path.join(self.args.artifacts, f"{self.name}-{label}.png")
         subprocess.run(["import", "-window", window, png], check=True)
         return png
+
+    def type_into(self, window, text, then="Return"):
+        """Types text into the focused field of window, then presses a key."""
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("type", "--delay", "30", text)
+        if then:
+            self.xdotool("key", then)
+        time.sleep(0.5)
 
     def running(self):
         return self.proc.poll() is None
