@@ -1,0 +1,32 @@
+// Fuzz target: any bytes as a level map, then a round of every key through the move rules on the
+// board the map gives. Nothing may crash, and no piece may ever leave the board.
+#include "board/MapFile.h"
+#include "board/MoveRules.h"
+
+#include <QByteArrayView>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const TMapLevel level = parseMapLevel(bytes);
+    TLevelState state = startLevelState(level);
+
+    // The map's own last bytes choose the keys, so the fuzzer can steer the worker too.
+    static const uint16_t keys[] = {kKeyLeft, kKeyUp, kKeyRight, kKeyDown, kKeyFinish, 0, 65};
+    const size_t presses = size < 64 ? size : 64;
+    for (size_t i = 0; i < presses; ++i) {
+        const uint16_t key = keys[data[size - 1 - i] % (sizeof keys / sizeof keys[0])];
+        const TMoveResult result = state.pressKey(key, {}, (data[i] & 0x80) != 0);
+        if (!isOnBoard(state.Worker)) std::abort();
+        for (const TCell& crate : state.Crates)
+            if (!isOnBoard(crate)) std::abort();
+        if (result.Pushed) {
+            const uint8_t code = state.Board[result.CrateTo.Column][result.CrateTo.Row];
+            if (code != CellCrate && code != CellCrateOnTarget) std::abort();
+        }
+    }
+    return 0;
+}
