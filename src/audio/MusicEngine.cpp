@@ -102,7 +102,9 @@ void MusicEngine::rewindLocked() {
     FNextEvent = 0;
     FRingOut = 0;
     // Each piece starts from General MIDI defaults, with no note of the previous one still sounding.
-    if (FSynth) fluid_synth_system_reset(FSynth);
+    // The reset is done by the device's thread before it renders again: FluidSynth queues calls from
+    // other threads, and a burst of resets with no rendering in between would overflow its queue.
+    FResetPending = true;
 }
 
 void MusicEngine::play() {
@@ -180,6 +182,8 @@ void MusicEngine::sendLocked(const MidiEvent& e) {
 
 void MusicEngine::render(int16_t* out, int frames) {
     std::lock_guard lock(FMutex);
+    if (FResetPending && FSynth) fluid_synth_system_reset(FSynth);
+    FResetPending = false;
     int done = 0;
     while (done < frames) {
         int64_t span = frames - done;

@@ -66,5 +66,6 @@ class MusicEngine {
     int64_t FLengthSamples = 0;
     int64_t FPosition = 0;
     size_t FNextEvent = 0;
-    int64_t FRingOut = 0; // samples still rendered after the end, so the last notes fade naturally
+    int64_t FRingOut = 0;       // samples still rendered after the end, so the last notes fade naturally
+    bool FResetPending = false; // the synthesiser is reset before the next rendered sample
 };

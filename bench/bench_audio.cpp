@@ -1,0 +1,92 @@
+// The two sound costs a player feels: starting an effect on a key press, and opening and starting a
+// level's music piece (ours, and SDL2_mixer's own MIDI loader for comparison).
+#include "audio/AudioSystem.h"
+#include "audio/MediaPlayer.h"
+#include "audio/SoundBuffer.h"
+
+#include <SDL_mixer.h>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+namespace {
+
+const QString kData = QStringLiteral(CW_SOURCE_DIR "/data/");
+
+// A step: the effect is already decoded, so this only hands it to the mixer.
+void BM_StartEffect(benchmark::State& state) {
+    TSoundBuffer step;
+    step.LoadSound(kData + "sound/steps.wav");
+    if (step.Size() == 0) state.SkipWithError("sound/steps.wav is missing");
+    for (auto _ : state)
+        step.Play();
+    stopAllSounds();
+}
+BENCHMARK(BM_StartEffect);
+
+// A level start's music steps: Open (which closes the previous piece) and Play, with the
+// synthesiser and its sound bank kept from the first piece on.
+void BM_OpenAndPlayLevelPiece(benchmark::State& state) {
+    TMediaPlayer player;
+    player.FileName = musicFilePath(kData + "music/level07.mid");
+    player.Open(); // the first piece of the run loads the sound bank
+    for (auto _ : state) {
+        player.Stop();
+        player.Close();
+        player.Open();
+        player.Play();
+    }
+    player.Close();
+}
+BENCHMARK(BM_OpenAndPlayLevelPiece)->Unit(benchmark::kMillisecond);
+
+// The first piece of a run: starting the synthesiser and reading the sound bank once.
+void BM_OpenFirstPieceOfARun(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        AudioSystem::instance().shutdown();
+        AudioSystem::instance().start();
+        TMediaPlayer player;
+        player.FileName = musicFilePath(kData + "music/level07.mid");
+        state.ResumeTiming();
+        player.Open();
+        player.Play();
+        state.PauseTiming();
+        player.Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenFirstPieceOfARun)->Unit(benchmark::kMillisecond);
+
+// The same through SDL2_mixer's MIDI loader, which reads the sound bank again for every piece.
+void BM_OpenAndPlayThroughSdlMixerLoader(benchmark::State& state) {
+    AudioSystem::instance().start();
+    Mix_Init(MIX_INIT_MID);
+    Mix_SetSoundFonts("/usr/share/sounds/sf2/TimGM6mb.sf2");
+    const QByteArray path = (kData + "music/level07.mid").toLocal8Bit();
+    for (auto _ : state) {
+        Mix_Music* music = Mix_LoadMUS(path.constData());
+        if (!music) {
+            state.SkipWithError(Mix_GetError());
+            break;
+        }
+        Mix_PlayMusic(music, 0);
+        state.PauseTiming();
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAndPlayThroughSdlMixerLoader)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A benchmark measures our code, not a sound card: the dummy driver unless told otherwise.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    AudioSystem::instance().shutdown();
+    return 0;
+}
