@@ -1,0 +1,421 @@
+// TBitmap: reading, writing and decoding .bmp files while keeping their pixel format and row bytes.
+#include "board/Bitmap.h"
+
+#include "shell/Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
+constexpr uint32_t kBiBitfields = 3;
+constexpr uint32_t kBiAlphaBitfields = 6;
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kCoreHeaderSize = 12;
+constexpr int kInfoHeaderSize = 40;
+
+// Reads little-endian numbers from a byte range whose length the caller has already checked.
+uint16_t readU16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+uint32_t readU32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+int32_t readI32(const uint8_t* p) {
+    return static_cast<int32_t>(readU32(p));
+}
+
+void putU16(QByteArray& out, uint16_t v) {
+    out.append(char(v & 0xFF));
+    out.append(char(v >> 8));
+}
+void putU32(QByteArray& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.append(char((v >> (8 * i)) & 0xFF));
+}
+
+int bitCountOf(TPixelFormat format) {
+    switch (format) {
+    case TPixelFormat::pf1bit:
+        return 1;
+    case TPixelFormat::pf4bit:
+        return 4;
+    case TPixelFormat::pf8bit:
+        return 8;
+    case TPixelFormat::pf15bit:
+    case TPixelFormat::pf16bit:
+        return 16;
+    case TPixelFormat::pf24bit:
+        return 24;
+    case TPixelFormat::pf32bit:
+        return 32;
+    case TPixelFormat::pfDevice:
+    case TPixelFormat::pfCustom:
+        break;
+    }
+    return 0;
+}
+
+// A mask is usable when its set bits form one run; anything else cannot be a colour channel.
+bool contiguous(uint32_t mask) {
+    if (mask == 0) return true;
+    const uint32_t shifted = mask >> std::countr_zero(mask);
+    return (shifted & (shifted + 1)) == 0;
+}
+
+// Scales the channel selected by `mask` to 0..255, so 5-bit 31 and 6-bit 63 both become 255.
+int channel(uint32_t value, uint32_t mask) {
+    if (mask == 0) return 0;
+    const int bits = std::popcount(mask);
+    const uint32_t raw = (value & mask) >> std::countr_zero(mask);
+    if (bits >= 8) return int(raw >> (bits - 8));
+    const uint32_t max = (1u << bits) - 1;
+    return int((raw * 255 + max / 2) / max);
+}
+
+} // namespace
+
+TBitmap::TBitmap(TPixelFormat format, int width, int height) {
+    const int bitCount = bitCountOf(format);
+    if (bitCount == 0)
+        throw Exception(QStringLiteral("A bitmap cannot be created in an unknown pixel format"));
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
+        throw Exception(
+            QStringLiteral("A bitmap of %1 x %2 pixels cannot be created").arg(width).arg(height));
+    FPixelFormat = format;
+    switch (format) {
+    case TPixelFormat::pf15bit:
+        setMasks(0x7C00, 0x03E0, 0x001F);
+        break;
+    case TPixelFormat::pf16bit:
+        setMasks(0xF800, 0x07E0, 0x001F);
+        break;
+    case TPixelFormat::pf24bit:
+    case TPixelFormat::pf32bit:
+        setMasks(0xFF0000, 0x00FF00, 0x0000FF);
+        break;
+    default:
+        break;
+    }
+    allocate(width, height, bitCount);
+}
+
+void TBitmap::setMasks(uint32_t red, uint32_t green, uint32_t blue) {
+    FRedMask = red;
+    FGreenMask = green;
+    FBlueMask = blue;
+}
+
+void TBitmap::allocate(int width, int height, int bitCount) {
+    FWidth = width;
+    FHeight = height;
+    FBitCount = bitCount;
+    FStride = ((width * bitCount + 31) / 32) * 4;
+    FBits = QByteArray(qsizetype(FStride) * height, '\0');
+}
+
+uint8_t* TBitmap::ScanLine(int row) {
+    if (row < 0 || row >= FHeight) throw Exception(QStringLiteral("Scan line index out of range"));
+    return reinterpret_cast<uint8_t*>(FBits.data()) + qsizetype(row) * FStride;
+}
+
+const uint8_t* TBitmap::ScanLine(int row) const {
+    if (row < 0 || row >= FHeight) throw Exception(QStringLiteral("Scan line index out of range"));
+    return reinterpret_cast<const uint8_t*>(FBits.constData()) + qsizetype(row) * FStride;
+}
+
+void TBitmap::SetPalette(const QList<QRgb>& palette) {
+    if (FBitCount == 0 || FBitCount > 8)
+        throw Exception(QStringLiteral("Only 1-, 4- and 8-bit bitmaps have a palette"));
+    if (palette.size() > (qsizetype(1) << FBitCount))
+        throw Exception(QStringLiteral("A %1-bit bitmap has at most %2 palette colours")
+                            .arg(FBitCount)
+                            .arg(1 << FBitCount));
+    FPalette = palette;
+}
+
+QRgb TBitmap::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
+        throw Exception(QStringLiteral("Pixel position out of range"));
+    return pixelUnchecked(x, y);
+}
+
+QRgb TBitmap::pixelUnchecked(int x, int y) const {
+    const uint8_t* row = reinterpret_cast<const uint8_t*>(FBits.constData()) + qsizetype(y) * FStride;
+    auto fromPalette = [this](int index) {
+        return index < FPalette.size() ? (FPalette[index] | 0xFF000000u) : qRgb(0, 0, 0);
+    };
+    switch (FBitCount) {
+    case 1:
+        return fromPalette((row[x >> 3] >> (7 - (x & 7))) & 1);
+    case 4:
+        return fromPalette((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F);
+    case 8:
+        return fromPalette(row[x]);
+    case 16: {
+        const uint32_t v = readU16(row + 2 * x);
+        return qRgb(channel(v, FRedMask), channel(v, FGreenMask), channel(v, FBlueMask));
+    }
+    case 24:
+        return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    case 32: {
+        const uint32_t v = readU32(row + 4 * x);
+        return qRgb(channel(v, FRedMask), channel(v, FGreenMask), channel(v, FBlueMask));
+    }
+    default:
+        return qRgb(0, 0, 0);
+    }
+}
+
+QImage TBitmap::ToImage() const {
+    if (Empty()) return {};
+    QImage image(FWidth, FHeight, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    for (int y = 0; y < FHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < FWidth; ++x)
+            line[x] = pixelUnchecked(x, y);
+    }
+    return image;
+}
+
+// Every number the file states is checked against the real length of the data before it is used,
+// so a truncated or lying file is refused instead of being read beyond its end.
+TBitmap TBitmap::decode(QByteArrayView data) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+    const qint64 length = data.size();
+    if (length == 0) throw Exception{QStringLiteral("the data is empty")};
+    if (length < 2 || bytes[0] != 'B' || bytes[1] != 'M')
+        throw Exception{QStringLiteral("the data does not begin with \"BM\"")};
+    if (length < kFileHeaderSize + 4) throw Exception{QStringLiteral("the file header is truncated")};
+
+    const qint64 fileSize = readU32(bytes + 2);
+    const qint64 pixelOffset = readU32(bytes + 10);
+    const qint64 headerSize = readU32(bytes + 14);
+    if (fileSize > length)
+        throw Exception{QStringLiteral("the file is truncated: its header states %1 bytes, %2 are present")
+                            .arg(fileSize)
+                            .arg(length)};
+    if (headerSize != kCoreHeaderSize && headerSize != kInfoHeaderSize && headerSize != 52 &&
+        headerSize != 56 && headerSize != 108 && headerSize != 124)
+        throw Exception{QStringLiteral("the bitmap header size %1 is not supported").arg(headerSize)};
+    if (kFileHeaderSize + headerSize > length)
+        throw Exception{QStringLiteral("the bitmap header is truncated")};
+
+    const uint8_t* info = bytes + kFileHeaderSize;
+    const bool core = headerSize == kCoreHeaderSize;
+    qint64 width, height;
+    int bitCount;
+    uint32_t compression = kBiRgb;
+    qint64 colorsUsed = 0, imageSize = 0;
+    if (core) {
+        width = readU16(info + 4);
+        height = readU16(info + 6);
+        bitCount = readU16(info + 10);
+    } else {
+        width = readI32(info + 4);
+        height = readI32(info + 8);
+        bitCount = readU16(info + 14);
+        compression = readU32(info + 16);
+        imageSize = readU32(info + 20);
+        colorsUsed = readU32(info + 32);
+    }
+    const bool topDown = height < 0;
+    if (topDown) height = -height;
+    if (width < 0) throw Exception{QStringLiteral("the width %1 is negative").arg(width)};
+    if (width > kMaxSide || height > kMaxSide)
+        throw Exception{QStringLiteral("%1 x %2 pixels is larger than the %3 x %3 a bitmap may have")
+                            .arg(width)
+                            .arg(height)
+                            .arg(kMaxSide)};
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+        throw Exception{QStringLiteral("%1 bits per pixel are not supported").arg(bitCount)};
+    if (compression == kBiRle8 || compression == kBiRle4)
+        throw Exception{QStringLiteral("RLE-compressed bitmaps are not supported")};
+    const bool bitfields = compression == kBiBitfields || compression == kBiAlphaBitfields;
+    if (compression != kBiRgb && !bitfields)
+        throw Exception{QStringLiteral("compression method %1 is not supported").arg(compression)};
+    if (bitfields && bitCount != 16 && bitCount != 32)
+        throw Exception{QStringLiteral("bit fields are not allowed with %1 bits per pixel").arg(bitCount)};
+
+    TBitmap bitmap;
+    // Masks: the defaults of uncompressed files, or the ones the file gives. A 40-byte header
+    // is followed by them; the larger headers hold them at the same place inside.
+    qint64 headersEnd = kFileHeaderSize + headerSize;
+    if (bitCount == 16) bitmap.setMasks(0x7C00, 0x03E0, 0x001F);
+    if (bitCount >= 24) bitmap.setMasks(0xFF0000, 0x00FF00, 0x0000FF);
+    if (bitfields) {
+        if (headerSize == kInfoHeaderSize) {
+            headersEnd += compression == kBiAlphaBitfields ? 16 : 12;
+            if (headersEnd > length) throw Exception{QStringLiteral("the bit field masks are truncated")};
+        }
+        bitmap.FRedMask = readU32(info + 40);
+        bitmap.FGreenMask = readU32(info + 44);
+        bitmap.FBlueMask = readU32(info + 48);
+        const uint32_t limit = bitCount == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+        for (uint32_t mask : {bitmap.FRedMask, bitmap.FGreenMask, bitmap.FBlueMask})
+            if (mask > limit || !contiguous(mask))
+                throw Exception{
+                    QStringLiteral("the bit field mask %1 is not valid").arg(mask, 8, 16, QChar('0'))};
+    }
+
+    switch (bitCount) {
+    case 1:
+        bitmap.FPixelFormat = TPixelFormat::pf1bit;
+        break;
+    case 4:
+        bitmap.FPixelFormat = TPixelFormat::pf4bit;
+        break;
+    case 8:
+        bitmap.FPixelFormat = TPixelFormat::pf8bit;
+        break;
+    case 16:
+        if (bitmap.FRedMask == 0x7C00 && bitmap.FGreenMask == 0x03E0 && bitmap.FBlueMask == 0x001F)
+            bitmap.FPixelFormat = TPixelFormat::pf15bit;
+        else if (bitmap.FRedMask == 0xF800 && bitmap.FGreenMask == 0x07E0 && bitmap.FBlueMask == 0x001F)
+            bitmap.FPixelFormat = TPixelFormat::pf16bit;
+        else
+            bitmap.FPixelFormat = TPixelFormat::pfCustom;
+        break;
+    case 24:
+        bitmap.FPixelFormat = TPixelFormat::pf24bit;
+        break;
+    default:
+        bitmap.FPixelFormat =
+            bitmap.FRedMask == 0xFF0000 && bitmap.FGreenMask == 0x00FF00 && bitmap.FBlueMask == 0x0000FF
+                ? TPixelFormat::pf32bit
+                : TPixelFormat::pfCustom;
+        break;
+    }
+
+    if (pixelOffset > length)
+        throw Exception{QStringLiteral("the pixel data offset %1 lies beyond the end of the file (%2 bytes)")
+                            .arg(pixelOffset)
+                            .arg(length)};
+    if (pixelOffset < headersEnd)
+        throw Exception{QStringLiteral("the pixel data offset %1 lies inside the headers").arg(pixelOffset)};
+
+    if (bitCount <= 8) {
+        const qint64 maxColors = qint64(1) << bitCount;
+        const int entrySize = core ? 3 : 4;
+        qint64 count = colorsUsed == 0 ? maxColors : colorsUsed;
+        if (count > maxColors)
+            throw Exception{
+                QStringLiteral("the palette states %1 colours; %2 bits per pixel allow at most %3")
+                    .arg(count)
+                    .arg(bitCount)
+                    .arg(maxColors)};
+        // Old core-header files often carry only the colours they use; the pixel data offset
+        // tells how many there are.
+        if (core) count = qMin(count, (pixelOffset - headersEnd) / entrySize);
+        const qint64 paletteEnd = headersEnd + count * entrySize;
+        if (paletteEnd > length) throw Exception{QStringLiteral("the palette runs past the end of the file")};
+        if (paletteEnd > pixelOffset) throw Exception{QStringLiteral("the palette overlaps the pixel data")};
+        bitmap.FPalette.reserve(count);
+        for (qint64 i = 0; i < count; ++i) {
+            const uint8_t* entry = bytes + headersEnd + i * entrySize;
+            bitmap.FPalette.append(qRgb(entry[2], entry[1], entry[0]));
+        }
+    }
+
+    const qint64 stride = ((width * bitCount + 31) / 32) * 4;
+    const qint64 needed = stride * height;
+    const qint64 present = length - pixelOffset;
+    if (needed > present)
+        throw Exception{QStringLiteral("the file is truncated: the pixel data needs %1 bytes, %2 are present")
+                            .arg(needed)
+                            .arg(present)};
+    if (imageSize > present)
+        throw Exception{QStringLiteral("the file is truncated: its image size is %1 bytes, %2 are present")
+                            .arg(imageSize)
+                            .arg(present)};
+
+    bitmap.allocate(int(width), int(height), bitCount);
+    for (qint64 row = 0; stride > 0 && row < height; ++row) {
+        const qint64 fileRow = topDown ? row : height - 1 - row;
+        std::memcpy(bitmap.FBits.data() + row * stride, bytes + pixelOffset + fileRow * stride,
+                    size_t(stride));
+    }
+    return bitmap;
+}
+
+TBitmap TBitmap::LoadFromBytes(QByteArrayView data) {
+    try {
+        return decode(data);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("Bitmap image is not valid: ") + e.Message());
+    }
+}
+
+TBitmap TBitmap::LoadFromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    try {
+        return decode(data);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("Bitmap image \"%1\" is not valid: %2").arg(path, e.Message()));
+    }
+}
+
+QByteArray TBitmap::SaveToBytes() const {
+    if (FBitCount == 0) throw Exception(QStringLiteral("A bitmap without a pixel format cannot be saved"));
+    const bool indexed = FBitCount <= 8;
+    const bool defaultMasks =
+        FBitCount == 24 || indexed ||
+        (FBitCount == 16 && FRedMask == 0x7C00 && FGreenMask == 0x03E0 && FBlueMask == 0x001F) ||
+        (FBitCount == 32 && FRedMask == 0xFF0000 && FGreenMask == 0x00FF00 && FBlueMask == 0x0000FF);
+    const int paletteBytes = indexed ? (1 << FBitCount) * 4 : 0;
+    const int maskBytes = defaultMasks ? 0 : 12;
+    const uint32_t offset = kFileHeaderSize + kInfoHeaderSize + maskBytes + paletteBytes;
+    const uint32_t imageSize = uint32_t(FStride) * uint32_t(FHeight);
+
+    QByteArray out;
+    out.reserve(qsizetype(offset) + imageSize);
+    out.append("BM", 2);
+    putU32(out, offset + imageSize);
+    putU32(out, 0);
+    putU32(out, offset);
+    putU32(out, kInfoHeaderSize);
+    putU32(out, uint32_t(FWidth));
+    putU32(out, uint32_t(FHeight));
+    putU16(out, 1);
+    putU16(out, uint16_t(FBitCount));
+    putU32(out, defaultMasks ? kBiRgb : kBiBitfields);
+    putU32(out, imageSize);
+    putU32(out, 2835); // 72 dots per inch, in dots per metre
+    putU32(out, 2835);
+    putU32(out, 0);
+    putU32(out, 0);
+    if (!defaultMasks) {
+        putU32(out, FRedMask);
+        putU32(out, FGreenMask);
+        putU32(out, FBlueMask);
+    }
+    for (int i = 0; indexed && i < (1 << FBitCount); ++i) {
+        const QRgb c = i < FPalette.size() ? FPalette[i] : qRgb(0, 0, 0);
+        out.append(char(qBlue(c)));
+        out.append(char(qGreen(c)));
+        out.append(char(qRed(c)));
+        out.append('\0');
+    }
+    for (int row = FHeight - 1; row >= 0; --row)
+        out.append(FBits.constData() + qsizetype(row) * FStride, FStride);
+    return out;
+}
+
+void TBitmap::SaveToFile(const QString& path) const {
+    const QByteArray bytes = SaveToBytes();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+}
