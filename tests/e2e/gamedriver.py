@@ -70,8 +70,10 @@ class Game:
         self.proc = None
         self.window = None
 
-    def start(self, timeout=20):
-        self.proc = subprocess.Popen([self.exe], cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    def start(self, timeout=20, env=None):
+        """Starts the game from another folder, so it must find its data beside itself."""
+        self.proc = subprocess.Popen([self.exe], cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     env={**os.environ, **(env or {})})
         deadline = time.time() + timeout
         while time.time() < deadline:
             if self.proc.poll() is not None:

@@ -1,7 +1,9 @@
 """Start-up of the real game: the window, the cream playfield, the intro banner, the status bar,
 the first-run settings file and a clean close."""
+import array
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from gamedriver import Game, check, parse_args  # noqa: E402
@@ -73,6 +75,20 @@ def main():
         game.xdotool("windowfocus", "--sync", box)
         game.xdotool("key", "Return")
         check(game.wait() == 0, "Yes did not end the game cleanly")
+    finally:
+        game.cleanup()
+    # With a sound device (SDL's disk driver writes what it plays to a file) the intro piece plays.
+    game = Game(args, "intro-music")
+    try:
+        heard = os.path.join(game.dir, "heard.raw")
+        game.start(env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": heard})
+        time.sleep(3)
+        check(game.close_window() == 0, "the game did not close cleanly")
+        with open(heard, "rb") as f:
+            samples = array.array("h", f.read()[: 4 * 44100 * 4 // 2 * 2])
+        loud = sum(1 for s in samples if abs(s) > 300)
+        check(len(samples) > 44100, f"only {len(samples)} samples were played")
+        check(loud > 2000, f"the intro music is silent ({loud} loud samples of {len(samples)})")
     finally:
         game.cleanup()
     print("startup: ok")
