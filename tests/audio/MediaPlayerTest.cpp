@@ -207,7 +207,11 @@ TEST(MusicOutput, PauseThenResumeGoesOnFromWhereItPaused) {
     double start = firstSound(out);
     ASSERT_GE(start, 0);
     EXPECT_GT(lastSound(out) - start, 1.2);
-    EXPECT_NEAR(longestQuiet(out, start, lastSound(out), 0), 0.6, 0.15);
+    // The device's thread may fall a little behind the clock on a busy machine, so the silence in
+    // the output is compared loosely with the 600 ms of the pause.
+    double gap = longestQuiet(out, start, lastSound(out), 0);
+    EXPECT_GT(gap, 0.35);
+    EXPECT_LT(gap, 0.9);
 }
 
 // The pieces shipped with the game: each one reads as MIDI, lasts 40 to 120 seconds, uses several

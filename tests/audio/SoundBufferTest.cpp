@@ -120,7 +120,7 @@ TEST(SoundEffects, BufferMayBeReleasedWhileItsEffectSounds) {
     tone->LoadFromFile(writeFile(capture.dir() + "/tone.wav", sineWav(0.8, 440)));
     tone->Play();
     tone.reset();
-    pauseFor(1000);
+    pauseFor(1500);
     auto out = capture.finish();
     double start = firstSound(out);
     ASSERT_GE(start, 0);

@@ -58,8 +58,9 @@ def bell(freq, seconds, decay, partials=((1, 1.0), (2.0, 0.35), (3.0, 0.12), (4.
             continue
         d = decay * (1 + ratio * 0.6)
         w = 2 * math.pi * f / RATE
+        attack = 0.004 * RATE  # a few milliseconds of onset, so a new note does not click
         for i in range(n):
-            out[i] += amp * math.sin(w * i) * math.exp(-d * i / RATE)
+            out[i] += amp * math.sin(w * i) * math.exp(-d * i / RATE) * min(1.0, i / attack)
     return out
 
 
