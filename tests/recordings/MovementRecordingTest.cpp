@@ -1,0 +1,182 @@
+// Tests of the movement recording: the bytes keys give, writing inside and at the end, and
+// movement files (every byte saved, empty files, failed reads and failed writes).
+#include "recordings/MovementRecording.h"
+#include "board/BoardText.h"
+#include "shell/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+// Presses keys on a level the way the window does, writing the recorded bytes where the
+// window's recording would get them.
+void play(TLevelState& state, TMovementRecording& recording, std::initializer_list<uint16_t> keys) {
+    for (uint16_t key : keys)
+        for (const TMoveEffect& effect : state.pressKey(key).Effects)
+            if (effect.Kind == TMoveEffectKind::RecordKey) recording.Write(effect.Value);
+}
+
+TEST(MovementRecording, ThreeStepsRightAndARefusedOneGiveThreeBytesOf39) {
+    TLevelState state = levelFromText({"#@   #"});
+    TMovementRecording recording;
+    play(state, recording, {kKeyRight, kKeyRight, kKeyRight, kKeyRight});
+    EXPECT_EQ(recording.Bytes(), QByteArray("\x27\x27\x27"));
+    EXPECT_EQ(state.MoveCount, 3);
+}
+
+TEST(MovementRecording, APushIsOneByteLikeAWalkAndCIs67) {
+    TLevelState state = levelFromText({"#@$ .#", "#    #"});
+    TMovementRecording recording;
+    play(state, recording, {kKeyDown, kKeyUp, kKeyRight, kKeyFinish});
+    EXPECT_EQ(recording.Bytes(), QByteArray("\x28\x26\x27\x43"));
+    EXPECT_EQ(state.PushCount, 1);
+}
+
+TEST(MovementRecording, WritingInsideReplacesAndWritingAtTheEndExtends) {
+    TMovementRecording recording(QByteArray("\x25\x26\x27\x28"));
+    EXPECT_EQ(recording.Position(), 0);
+    recording.Seek(1);
+    recording.Write(67);
+    recording.Write(67);
+    EXPECT_EQ(recording.Bytes(), QByteArray("\x25\x43\x43\x28"));
+    EXPECT_EQ(recording.Position(), 3);
+    recording.Write(39);
+    recording.Write(40);
+    EXPECT_EQ(recording.Bytes(), QByteArray("\x25\x43\x43\x27\x28"));
+    EXPECT_EQ(recording.Size(), 5);
+    EXPECT_TRUE(recording.AtEnd());
+}
+
+TEST(MovementRecording, ReadingMovesThroughTheBytesAndLaterWritesFollowThem) {
+    // A replay reads the opened bytes; keys played afterwards land after them.
+    TMovementRecording recording(QByteArray("\x27\x28"));
+    uint8_t byte = 0;
+    ASSERT_TRUE(recording.Read(byte));
+    EXPECT_EQ(byte, 39);
+    ASSERT_TRUE(recording.Read(byte));
+    EXPECT_EQ(byte, 40);
+    EXPECT_FALSE(recording.Read(byte));
+    recording.Write(37);
+    EXPECT_EQ(recording.Bytes(), QByteArray("\x27\x28\x25"));
+}
+
+TEST(MovementRecording, SeekStaysInsideTheRecording) {
+    TMovementRecording recording(QByteArray("abc"));
+    recording.Seek(10);
+    EXPECT_EQ(recording.Position(), 3);
+    recording.Seek(-4);
+    EXPECT_EQ(recording.Position(), 0);
+}
+
+class MovementFiles : public ::testing::Test {
+  protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(MovementFiles, SavingWritesEveryByteWhateverThePosition) {
+    TMovementRecording recording(QByteArray("\x27\x27\x28\x25\x43"));
+    recording.Seek(2);
+    recording.SaveToFile(path("a.cwm"));
+    EXPECT_EQ(readFile(path("a.cwm")), QByteArray("\x27\x27\x28\x25\x43"));
+    EXPECT_EQ(recording.Position(), 2);
+}
+
+TEST_F(MovementFiles, AnEmptyRecordingWritesAnEmptyFile) {
+    TMovementRecording().SaveToFile(path("empty.cwm"));
+    ASSERT_TRUE(QFile::exists(path("empty.cwm")));
+    EXPECT_EQ(QFile(path("empty.cwm")).size(), 0);
+}
+
+TEST_F(MovementFiles, SavingReplacesALongerFileWholly) {
+    writeFile(path("old.cwm"), QByteArray(100, '\x26'));
+    TMovementRecording(QByteArray("\x27")).SaveToFile(path("old.cwm"));
+    EXPECT_EQ(readFile(path("old.cwm")), QByteArray("\x27"));
+}
+
+TEST_F(MovementFiles, AFileReadsBackWithEveryByteValueAndThePositionAtTheStart) {
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all.append(static_cast<char>(i));
+    writeFile(path("all.cwm"), all);
+    const TMovementRecording loaded = TMovementRecording::LoadFromFile(path("all.cwm"));
+    EXPECT_EQ(loaded.Bytes(), all);
+    EXPECT_EQ(loaded.Position(), 0);
+}
+
+TEST_F(MovementFiles, AFailedReadThrowsAndLeavesTheCurrentRecordingAsItWas) {
+    TMovementRecording current(QByteArray("\x27\x27"));
+    current.Seek(2);
+    for (const QString& bad : {path("missing.cwm"), dir.path()}) {
+        try {
+            current = TMovementRecording::LoadFromFile(bad);
+            ADD_FAILURE() << "no exception for " << bad.toStdString();
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(bad)) << e.Message().toStdString();
+        }
+        EXPECT_EQ(current.Bytes(), QByteArray("\x27\x27"));
+        EXPECT_EQ(current.Position(), 2);
+    }
+}
+
+TEST_F(MovementFiles, AFileThatCannotBeCreatedIsAnErrorNamingIt) {
+    const QString target = path("no/such/folder/a.cwm");
+    try {
+        TMovementRecording(QByteArray("\x27")).SaveToFile(target);
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith("Cannot create file \"" + target + "\". "))
+            << e.Message().toStdString();
+    }
+}
+
+TEST_F(MovementFiles, AWriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
+    // A file-size limit makes the disk "full" after 1000 bytes for this process.
+    writeFile(path("keep.cwm"), "old solution");
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    bool threw = false;
+    try {
+        TMovementRecording(QByteArray(100000, '\x27')).SaveToFile(path("keep.cwm"));
+    } catch (const Exception& e) {
+        threw = true;
+        EXPECT_TRUE(e.Message().startsWith("Cannot write file \"" + path("keep.cwm") + "\". "))
+            << e.Message().toStdString();
+    }
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(readFile(path("keep.cwm")), QByteArray("old solution"));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.cwm"});
+}
+
+} // namespace
