@@ -1,0 +1,38 @@
+"""A first run in a folder the game cannot write to: the player is told which file could not be
+created and why, the reason goes to stderr too, and the game ends with a failure status."""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from gamedriver import Game, check, parse_args  # noqa: E402
+
+
+def main():
+    args = parse_args()
+    game = Game(args, "readonly")
+    try:
+        os.chmod(game.dir, 0o555)
+        command = [game.exe]
+        if os.geteuid() == 0:
+            # root writes anywhere; run the game as an ordinary user so the folder really is closed.
+            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", game.exe]
+        game.proc = subprocess.Popen(command, cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        box = game.find_window("^Error$", timeout=20)
+        game.screenshot_window(box, "box")
+        game.xdotool("windowfocus", "--sync", box)
+        game.xdotool("key", "Return")
+        code = game.wait(10)
+        err = game.proc.stderr.read().decode(errors="replace")
+        check(code != 0, "the game reported success")
+        check("app.ini" in err, f"stderr does not name the file: {err!r}")
+        check(not os.path.exists(game.file("app.ini")), "a settings file appeared")
+        print("readonly: ok")
+    finally:
+        os.chmod(game.dir, 0o755)
+        game.cleanup()
+
+
+if __name__ == "__main__":
+    main()
