@@ -18,6 +18,8 @@ const char* const kSoundBanks[] = {
 
 // The synthesiser's overall gain: loud enough next to the effects, with headroom for full chords.
 constexpr double kGain = 1.0;
+// A year: longer than any piece, short enough that positions in samples stay far from overflowing.
+constexpr double kLongestPieceMicros = 365.0 * 24 * 3600 * 1e6;
 // How long the last notes and the reverb may ring after a piece ends.
 constexpr double kRingOutSeconds = 3.0;
 
@@ -72,11 +74,16 @@ const void* MusicEngine::owner() const {
 }
 
 void MusicEngine::open(const void* owner, MidiSequence sequence) {
+    // A damaged file can place events centuries away; capping the times keeps the sample counts
+    // inside 64 bits. Such a piece simply never reaches its end.
+    auto toSamples = [this](double micros) {
+        return std::llround(std::min(micros, kLongestPieceMicros) * FSampleRate / 1e6);
+    };
     std::vector<int64_t> samples;
     samples.reserve(sequence.events.size());
     for (const MidiEvent& e : sequence.events)
-        samples.push_back(std::llround(e.micros * FSampleRate / 1e6));
-    int64_t length = std::llround(sequence.lengthMicros * FSampleRate / 1e6);
+        samples.push_back(toSamples(e.micros));
+    int64_t length = toSamples(sequence.lengthMicros);
 
     std::lock_guard lock(FMutex);
     FOwner = owner;
