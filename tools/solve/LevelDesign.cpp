@@ -1,0 +1,302 @@
+// Level designs: reading the design file, placing crates by backward pulls and centring the map.
+#include "LevelDesign.h"
+
+#include "PushBoard.h"
+
+#include "shell/Errors.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+
+namespace solve {
+
+namespace {
+
+// The visible playfield: 31 whole columns and a little less than 20 rows.
+constexpr int VisibleColumns = 31;
+constexpr double VisibleRows = 19.8;
+constexpr int MapRows = 20;
+
+bool setOption(LevelDesign& design, const std::string& key, const std::string& value) {
+    char* end = nullptr;
+    const long long number = std::strtoll(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || number < 0) return false;
+    if (key == "seed")
+        design.seed = static_cast<std::uint32_t>(number);
+    else if (key == "trials")
+        design.trials = static_cast<int>(number);
+    else if (key == "pulls")
+        design.pulls = static_cast<int>(number);
+    else if (key == "min-moves")
+        design.minMoves = static_cast<int>(number);
+    else if (key == "max-moves")
+        design.maxMoves = static_cast<int>(number);
+    else if (key == "max-states")
+        design.maxStates = static_cast<std::size_t>(number);
+    else
+        return false;
+    return true;
+}
+
+// A random number below `bound`, the same on every platform (the standard distributions are not).
+std::uint32_t below(std::mt19937& random, std::uint32_t bound) {
+    return static_cast<std::uint32_t>(random() % bound);
+}
+
+// Cells the worker can walk to from `from` without passing a crate.
+std::vector<int> region(const PushBoard& board, const std::vector<std::uint8_t>& crateMap, int from) {
+    std::vector<std::uint8_t> seen(PushBoard::Cells, 0);
+    std::vector<int> cells{from};
+    seen[static_cast<std::size_t>(from)] = 1;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        for (int step : PushBoard::Step) {
+            const int next = cells[i] + step;
+            if (seen[static_cast<std::size_t>(next)] || board.isWall(next) ||
+                crateMap[static_cast<std::size_t>(next)])
+                continue;
+            seen[static_cast<std::size_t>(next)] = 1;
+            cells.push_back(next);
+        }
+    return cells;
+}
+
+// One candidate: crates start on the targets and the worker pulls them away, so the position it
+// leaves can always be pushed back. Empty when the pulls could not take every crate off target.
+bool pullCandidate(const SolverLevel& drawn, const PushBoard& board, const LevelDesign& design,
+                   std::mt19937& random, SolverLevel& out) {
+    std::vector<int> crates = board.targets();
+    std::vector<std::uint8_t> crateMap(PushBoard::Cells, 0);
+    for (int c : crates)
+        crateMap[static_cast<std::size_t>(c)] = 1;
+    int worker = board.workerStart();
+    int lastCrate = -1;
+    int lastDirection = -1;
+
+    struct Pull {
+        int crate;     // index into crates
+        int direction; // the worker walks this way, the crate follows it
+    };
+    auto offTargets = [&] {
+        return std::none_of(crates.begin(), crates.end(), [&](int c) { return board.isTarget(c); });
+    };
+    for (int made = 0; made < design.pulls * 3 && (made < design.pulls || !offTargets()); ++made) {
+        const std::vector<int> reach = region(board, crateMap, worker);
+        std::vector<std::uint8_t> reachMap(PushBoard::Cells, 0);
+        for (int c : reach)
+            reachMap[static_cast<std::size_t>(c)] = 1;
+        std::vector<Pull> pulls;
+        Pull straight{-1, -1};
+        for (std::size_t i = 0; i < crates.size(); ++i)
+            for (int d = 0; d < 4; ++d) {
+                const int step = PushBoard::Step[static_cast<std::size_t>(d)];
+                const int stand = crates[i] + step;
+                const int back = stand + step;
+                if (!reachMap[static_cast<std::size_t>(stand)] || board.isWall(back) ||
+                    crateMap[static_cast<std::size_t>(back)])
+                    continue;
+                pulls.push_back({static_cast<int>(i), d});
+                if (static_cast<int>(i) == lastCrate && d == lastDirection) straight = pulls.back();
+            }
+        if (pulls.empty()) break;
+        // Keeping on with the same crate the same way gives long runs instead of jitter.
+        const Pull pull = straight.crate >= 0 && below(random, 100) < 65
+                              ? straight
+                              : pulls[below(random, static_cast<std::uint32_t>(pulls.size()))];
+        const int step = PushBoard::Step[static_cast<std::size_t>(pull.direction)];
+        int& crate = crates[static_cast<std::size_t>(pull.crate)];
+        crateMap[static_cast<std::size_t>(crate)] = 0;
+        crate += step;
+        crateMap[static_cast<std::size_t>(crate)] = 1;
+        worker = crate + step;
+        lastCrate = pull.crate;
+        lastDirection = pull.direction;
+    }
+    if (!offTargets()) return false;
+
+    // The worker may start anywhere in the area it ended in, but never on a target.
+    std::vector<int> starts;
+    for (int c : region(board, crateMap, worker))
+        if (!board.isTarget(c)) starts.push_back(c);
+    if (starts.empty()) return false;
+    const int start = starts[below(random, static_cast<std::uint32_t>(starts.size()))];
+
+    out = drawn;
+    out.crates.clear();
+    std::sort(crates.begin(), crates.end());
+    for (int c : crates)
+        out.crates.push_back(PushBoard::gridOf(c));
+    out.hasWorker = true;
+    out.worker = PushBoard::gridOf(start);
+    return true;
+}
+
+// How demanding a solved candidate is: long solutions count, and so do positions the search had
+// to weigh before it found one, which is what makes a level a puzzle rather than a long walk.
+double demand(const SolveResult& result) {
+    return static_cast<double>(result.keys.size()) + 3.0 * result.pushes +
+           60.0 * std::log2(static_cast<double>(result.states) + 1.0);
+}
+
+} // namespace
+
+std::vector<LevelDesign> readDesigns(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Exception(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    std::vector<LevelDesign> designs;
+    int lineNumber = 0;
+    while (!file.atEnd()) {
+        std::string line = file.readLine().toStdString();
+        ++lineNumber;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        auto fail = [&](const std::string& why) {
+            return Exception(
+                QStringLiteral("%1:%2: %3").arg(path).arg(lineNumber).arg(QString::fromStdString(why)));
+        };
+        if (line.rfind(";", 0) == 0) {
+            std::istringstream words(line.substr(1));
+            std::string word;
+            words >> word;
+            if (word == "level") {
+                LevelDesign design;
+                words >> design.number;
+                if (!words) throw fail("a level needs its number");
+                std::getline(words >> std::ws, design.title);
+                designs.push_back(design);
+            } else if (!word.empty() && word.find('=') != std::string::npos) {
+                if (designs.empty()) throw fail("options before the first level");
+                do {
+                    const auto eq = word.find('=');
+                    if (eq == std::string::npos ||
+                        !setOption(designs.back(), word.substr(0, eq), word.substr(eq + 1)))
+                        throw fail("unknown option " + word);
+                } while (words >> word);
+            }
+            continue;
+        }
+        if (designs.empty()) {
+            if (line.find_first_not_of(' ') == std::string::npos) continue;
+            throw fail("a drawing before the first level");
+        }
+        designs.back().rows.push_back(line);
+    }
+    for (LevelDesign& design : designs)
+        while (!design.rows.empty() && design.rows.back().find_first_not_of(' ') == std::string::npos)
+            design.rows.pop_back();
+    return designs;
+}
+
+SolverLevel levelFromDrawing(const std::vector<std::string>& rows) {
+    SolverLevel level;
+    for (std::size_t row = 0; row < rows.size() && row < SolverLevel::Rows; ++row)
+        for (std::size_t column = 0; column < rows[row].size() && column < SolverLevel::Columns; ++column) {
+            const int c = static_cast<int>(column);
+            const int r = static_cast<int>(row);
+            switch (rows[row][column]) {
+            case '#':
+                level.set(c, r, Terrain::Wall);
+                break;
+            case '$':
+                level.crates.push_back({c, r});
+                break;
+            case '.':
+                level.set(c, r, Terrain::Target);
+                break;
+            case '@':
+                level.hasWorker = true;
+                level.worker = {c, r};
+                break;
+            default:
+                break;
+            }
+        }
+    return level;
+}
+
+DesignedLevel designLevel(const LevelDesign& design) {
+    DesignedLevel best;
+    const SolverLevel drawn = levelFromDrawing(design.rows);
+    SolverOptions options;
+    options.timeLimitSeconds = 1e6; // the state limit alone decides, so every run gives the same levels
+    options.maxStates = design.maxStates;
+    options.optimalStates = design.maxStates;
+    if (!drawn.crates.empty()) {
+        best.level = drawn;
+        best.solution = solveLevel(drawn, options);
+        best.candidates = best.solution.outcome == SolveOutcome::Solved ? 1 : 0;
+        return best;
+    }
+    if (!drawn.hasWorker) return best;
+    const PushBoard board(drawn);
+    std::mt19937 random(design.seed);
+    double bestDemand = -1.0;
+    for (int trial = 0; trial < design.trials; ++trial) {
+        SolverLevel candidate;
+        if (!pullCandidate(drawn, board, design, random, candidate)) continue;
+        SolveResult result = solveLevel(candidate, options);
+        if (result.outcome != SolveOutcome::Solved) continue;
+        const int moves = static_cast<int>(result.keys.size());
+        if (moves < design.minMoves || moves > design.maxMoves) continue;
+        ++best.candidates;
+        const double value = demand(result);
+        if (value > bestDemand) {
+            bestDemand = value;
+            best.level = candidate;
+            best.solution = std::move(result);
+        }
+    }
+    return best;
+}
+
+QByteArray centredMap(const SolverLevel& level) {
+    int left = SolverLevel::Columns, top = SolverLevel::Rows, right = -1, bottom = -1;
+    for (int row = 0; row < SolverLevel::Rows; ++row)
+        for (int column = 0; column < SolverLevel::Columns; ++column)
+            if (level.at(column, row) != Terrain::Floor) {
+                left = std::min(left, column);
+                right = std::max(right, column);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+    if (right < 0) throw Exception(QStringLiteral("The level has no walls"));
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    // The last row must show whole, so a level may take 19 rows of the 19.8 the window shows.
+    if (width > VisibleColumns || height > static_cast<int>(VisibleRows))
+        throw Exception(QStringLiteral("The level takes %1 x %2 cells; at most %3 x %4 show")
+                            .arg(width)
+                            .arg(height)
+                            .arg(VisibleColumns)
+                            .arg(static_cast<int>(VisibleRows)));
+    const int shiftColumns = (VisibleColumns - width) / 2 - left;
+    const int shiftRows = static_cast<int>(std::floor((VisibleRows - height) / 2.0 + 0.5)) - top;
+
+    std::vector<std::string> lines(MapRows, std::string(VisibleColumns, '0'));
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column) {
+            const Terrain terrain = level.at(column, row);
+            char& out = lines[static_cast<std::size_t>(row + shiftRows)]
+                             [static_cast<std::size_t>(column + shiftColumns)];
+            if (terrain == Terrain::Wall)
+                out = '1';
+            else if (terrain == Terrain::Target)
+                out = '4';
+        }
+    for (const GridCell& crate : level.crates)
+        lines[static_cast<std::size_t>(crate.row + shiftRows)]
+             [static_cast<std::size_t>(crate.column + shiftColumns)] = '2';
+    if (level.hasWorker)
+        lines[static_cast<std::size_t>(level.worker.row + shiftRows)]
+             [static_cast<std::size_t>(level.worker.column + shiftColumns)] = '3';
+    QByteArray map;
+    for (const std::string& line : lines)
+        map.append(line.c_str()).append('\n');
+    return map;
+}
+
+} // namespace solve

@@ -1,0 +1,55 @@
+// Level designs: hand-drawn shapes from the design file, crates placed by pulling them backwards
+// from their targets, and the finished map text centred in the playfield.
+#pragma once
+
+#include "Solver.h"
+#include "SolverLevel.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace solve {
+
+// One level of the design file. The drawing uses the usual letters: '#' wall, ' ' floor,
+// '$' crate, '.' target, '@' worker. A design with crates is used as drawn; one without crates
+// gets them from the generator, which starts with a crate on every target and the worker on '@'.
+struct LevelDesign {
+    int number = 0;
+    std::string title;
+    std::vector<std::string> rows;
+    std::uint32_t seed = 1;
+    int trials = 200; // candidate placements tried
+    int pulls = 30;   // pulls made for each candidate
+    int minMoves = 0; // candidates with shorter solutions are not taken
+    int maxMoves = 100000;
+    std::size_t maxStates = 400'000; // a candidate the solver cannot settle within this is dropped
+};
+
+// Reads the design file: a line "; level NN Title" opens a level, lines "; key=value ..." set its
+// options, every other line until the next level is a row of its drawing. Throws Exception.
+std::vector<LevelDesign> readDesigns(const QString& path);
+
+// The drawing as a level, without centring.
+SolverLevel levelFromDrawing(const std::vector<std::string>& rows);
+
+// What the generator made of one design.
+struct DesignedLevel {
+    SolverLevel level;
+    SolveResult solution;
+    int candidates = 0; // solvable candidates that were weighed
+};
+
+// Places the crates of a design without crates and keeps the most demanding candidate; a design
+// with crates is only solved. The result has no solution when nothing solvable was found.
+DesignedLevel designLevel(const LevelDesign& design);
+
+// The map text of a level drawn at the top left of the board, moved so that it sits in the
+// middle of the visible playfield: 31 columns and 20 rows, lines of '0' to '4' ending in LF.
+// Throws Exception when the level does not fit.
+QByteArray centredMap(const SolverLevel& level);
+
+} // namespace solve

@@ -1,0 +1,666 @@
+// The push search: A* over crate pushes with a matching lower bound, deadlock pruning and a
+// transposition table keyed on the crates and the worker's region, then the walk between pushes.
+#include "Solver.h"
+
+#include "PushBoard.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <queue>
+#include <random>
+
+namespace solve {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Infinite = 1 << 24;
+// What an unreachable crate-to-target pair costs in the matching: more than any real solution.
+constexpr int NoPath = 1 << 16;
+
+struct Push {
+    int from;      // the cell the crate leaves
+    int direction; // index into PushBoard::Step
+};
+
+// Minimum-cost assignment of crates to targets over push distances (the Hungarian method with
+// potentials, O(n^2 m) for n crates and m >= n targets). The result never exceeds the pushes a
+// solution still needs, which makes it an admissible bound for A*.
+class MatchingBound {
+  public:
+    explicit MatchingBound(const PushBoard& board) : FBoard(board) {
+        const std::size_t m = board.targets().size();
+        FU.resize(board.crates().size() + 1);
+        FV.resize(m + 1);
+        FOwner.resize(m + 1);
+        FWay.resize(m + 1);
+        FMin.resize(m + 1);
+        FUsed.resize(m + 1);
+    }
+
+    int operator()(const std::uint16_t* crates, int n) {
+        const int m = static_cast<int>(FBoard.targets().size());
+        auto cost = [&](int crate, int target) {
+            const int d = FBoard.pushDistance(target, crates[crate]);
+            return d == PushBoard::Unreachable ? NoPath : d;
+        };
+        std::fill(FU.begin(), FU.end(), 0);
+        std::fill(FV.begin(), FV.end(), 0);
+        std::fill(FOwner.begin(), FOwner.end(), 0);
+        for (int i = 1; i <= n; ++i) {
+            FOwner[0] = i;
+            int j0 = 0;
+            std::fill(FMin.begin(), FMin.end(), Infinite);
+            std::fill(FUsed.begin(), FUsed.end(), 0);
+            do {
+                FUsed[static_cast<std::size_t>(j0)] = 1;
+                const int i0 = FOwner[static_cast<std::size_t>(j0)];
+                int delta = Infinite;
+                int j1 = 0;
+                for (int j = 1; j <= m; ++j) {
+                    if (FUsed[static_cast<std::size_t>(j)]) continue;
+                    const int cur = cost(i0 - 1, j - 1) - FU[static_cast<std::size_t>(i0)] -
+                                    FV[static_cast<std::size_t>(j)];
+                    if (cur < FMin[static_cast<std::size_t>(j)]) {
+                        FMin[static_cast<std::size_t>(j)] = cur;
+                        FWay[static_cast<std::size_t>(j)] = j0;
+                    }
+                    if (FMin[static_cast<std::size_t>(j)] < delta) {
+                        delta = FMin[static_cast<std::size_t>(j)];
+                        j1 = j;
+                    }
+                }
+                for (int j = 0; j <= m; ++j) {
+                    if (FUsed[static_cast<std::size_t>(j)]) {
+                        FU[static_cast<std::size_t>(FOwner[static_cast<std::size_t>(j)])] += delta;
+                        FV[static_cast<std::size_t>(j)] -= delta;
+                    } else {
+                        FMin[static_cast<std::size_t>(j)] -= delta;
+                    }
+                }
+                j0 = j1;
+            } while (FOwner[static_cast<std::size_t>(j0)] != 0);
+            do {
+                const int j1 = FWay[static_cast<std::size_t>(j0)];
+                FOwner[static_cast<std::size_t>(j0)] = FOwner[static_cast<std::size_t>(j1)];
+                j0 = j1;
+            } while (j0 != 0);
+        }
+        int total = 0;
+        for (int j = 1; j <= m; ++j)
+            if (FOwner[static_cast<std::size_t>(j)] != 0)
+                total += cost(FOwner[static_cast<std::size_t>(j)] - 1, j - 1);
+        return total >= NoPath ? Infinite : total;
+    }
+
+  private:
+    const PushBoard& FBoard;
+    std::vector<int> FU, FV, FOwner, FWay, FMin;
+    std::vector<std::uint8_t> FUsed;
+};
+
+// Fixed random numbers for hashing positions, the same in every run so that solutions are
+// reproducible.
+struct Zobrist {
+    std::vector<std::uint64_t> crate, worker;
+    Zobrist() : crate(PushBoard::Cells), worker(PushBoard::Cells) {
+        std::mt19937_64 random(0x5eed5eedULL);
+        for (auto& value : crate)
+            value = random();
+        for (auto& value : worker)
+            value = random();
+    }
+};
+
+const Zobrist& zobrist() {
+    static const Zobrist table;
+    return table;
+}
+
+class Search {
+  public:
+    enum class End { Solved, Exhausted, TimeLimit, StateLimit };
+
+    Search(const PushBoard& board, std::size_t stateLimit, Clock::time_point deadline, int weight)
+        : FBoard(board), FCount(static_cast<int>(board.crates().size())), FStateLimit(stateLimit),
+          FDeadline(deadline), FWeight(weight), FBound(board), FCrateMap(PushBoard::Cells, 0),
+          FStamp(PushBoard::Cells, 0), FReachMap(PushBoard::Cells, 0), FCorral(PushBoard::Cells, 0),
+          FFence(PushBoard::Cells, 0) {
+        for (int cell = 0; cell < PushBoard::Cells; ++cell)
+            if (board.isWall(cell)) FStamp[static_cast<std::size_t>(cell)] = WallStamp;
+    }
+
+    End run() {
+        std::vector<std::uint16_t> start(board().crates().begin(), board().crates().end());
+        const int h = FBound(start.data(), FCount);
+        if (h >= Infinite) return End::Exhausted;
+        const int worker = normalisedWorker(board().workerStart(), start.data());
+        std::uint64_t hash = 0;
+        for (auto c : start)
+            hash ^= zobrist().crate[c];
+        FSlots.assign(1u << 16, 0);
+        add(start.data(), worker, hash, 0, h, NoParent, 0, 0);
+
+        std::size_t expansions = 0;
+        while (!FOpen.empty()) {
+            const Entry entry = FOpen.top();
+            FOpen.pop();
+            const Node node = FNodes[entry.node];
+            if (entry.g != node.g) continue; // a cheaper way here was found after this entry
+            if (node.h == 0) {
+                FGoal = entry.node;
+                return End::Solved;
+            }
+            if ((++expansions & 255) == 0 && Clock::now() >= FDeadline) return End::TimeLimit;
+            expand(entry.node);
+            if (FNodes.size() >= FStateLimit) return End::StateLimit;
+        }
+        return End::Exhausted;
+    }
+
+    std::size_t states() const { return FNodes.size(); }
+
+    std::vector<Push> solution() const {
+        std::vector<Push> pushes;
+        for (std::uint32_t n = FGoal; FNodes[n].parent != NoParent; n = FNodes[n].parent)
+            pushes.push_back({FNodes[n].pushFrom, FNodes[n].direction});
+        std::reverse(pushes.begin(), pushes.end());
+        return pushes;
+    }
+
+  private:
+    static constexpr std::uint32_t NoParent = 0xFFFFFFFF;
+    static constexpr std::uint32_t WallStamp = 0xFFFFFFFF;
+    static constexpr std::uint16_t DeadEnd = 0xFFFF; // a position known to lead nowhere
+
+    struct Node {
+        std::uint32_t parent;
+        std::uint16_t worker;   // the top-left-most cell the worker can reach
+        std::uint16_t g;        // pushes from the start
+        std::uint16_t h;        // lower bound of the pushes still to come, or DeadEnd
+        std::uint16_t pushFrom; // the cell the last pushed crate left
+        std::uint8_t direction;
+    };
+
+    struct Entry {
+        std::uint32_t f;
+        std::uint16_t h;
+        std::uint16_t g;
+        std::uint32_t node;
+        // The priority queue puts the greatest first: lowest f, then the lowest bound (the
+        // position closest to a solution).
+        bool operator<(const Entry& other) const { return f != other.f ? f > other.f : h > other.h; }
+    };
+
+    const PushBoard& board() const { return FBoard; }
+
+    std::uint32_t priority(int g, int h) const { return static_cast<std::uint32_t>(g + FWeight * h); }
+
+    const std::uint16_t* cratesOf(std::uint32_t node) const {
+        return FCrates.data() + static_cast<std::size_t>(node) * static_cast<std::size_t>(FCount);
+    }
+
+    // A new stamp for a walk; walls keep the highest stamp for good, so one comparison tells a cell
+    // that is taken (wall, crate or already visited) from a free one.
+    std::uint32_t nextStamp() {
+        if (++FStampNow == WallStamp) {
+            for (auto& stamp : FStamp)
+                if (stamp != WallStamp) stamp = 0;
+            FStampNow = 1;
+        }
+        return FStampNow;
+    }
+
+    // Walks the worker's region from `from` among `crates` into FQueue and returns its smallest
+    // cell: one name for the whole region, so positions that differ only by where the worker
+    // stands inside it are stored once.
+    int normalisedWorker(int from, const std::uint16_t* crates) {
+        const std::uint32_t now = nextStamp();
+        for (int i = 0; i < FCount; ++i)
+            FStamp[crates[i]] = now;
+        int best = from;
+        FQueue.clear();
+        FQueue.push_back(static_cast<std::uint16_t>(from));
+        FStamp[static_cast<std::size_t>(from)] = now;
+        for (std::size_t i = 0; i < FQueue.size(); ++i) {
+            const int cell = FQueue[i];
+            best = std::min(best, cell);
+            for (int step : PushBoard::Step) {
+                const int next = cell + step;
+                if (FStamp[static_cast<std::size_t>(next)] >= now) continue;
+                FStamp[static_cast<std::size_t>(next)] = now;
+                FQueue.push_back(static_cast<std::uint16_t>(next));
+            }
+        }
+        return best;
+    }
+
+    void expand(std::uint32_t index) {
+        const Node node = FNodes[index];
+        const std::uint64_t crateHash = FCrateHash[index];
+        std::copy(cratesOf(index), cratesOf(index) + FCount, FCurrent.begin());
+        for (int i = 0; i < FCount; ++i)
+            FCrateMap[FCurrent[static_cast<std::size_t>(i)]] = 1;
+
+        // Where the worker can walk now.
+        const int reachMin = normalisedWorker(node.worker, FCurrent.data());
+        std::fill(FReachMap.begin(), FReachMap.end(), 0);
+        for (auto cell : FQueue)
+            FReachMap[cell] = 1;
+
+        collectPushes();
+        for (const Push& push : FPushes) {
+            const int from = push.from;
+            const int step = PushBoard::Step[static_cast<std::size_t>(push.direction)];
+            const int to = from + step;
+            FCrateMap[static_cast<std::size_t>(from)] = 0;
+            FCrateMap[static_cast<std::size_t>(to)] = 1;
+            if (!deadlockAfterPush(to)) {
+                // The child's crates, still sorted: the moved crate slides into its place.
+                const auto at = static_cast<std::size_t>(
+                    std::find(FCurrent.begin(), FCurrent.begin() + FCount, from) - FCurrent.begin());
+                std::copy(FCurrent.begin(), FCurrent.begin() + FCount, FChild.begin());
+                std::size_t k = at;
+                FChild[k] = static_cast<std::uint16_t>(to);
+                while (k > 0 && FChild[k - 1] > to)
+                    std::swap(FChild[k - 1], FChild[k]), --k;
+                while (k + 1 < static_cast<std::size_t>(FCount) && FChild[k + 1] < to)
+                    std::swap(FChild[k + 1], FChild[k]), ++k;
+                const int worker = childWorker(from, to, reachMin);
+                const std::uint64_t hash = crateHash ^ zobrist().crate[static_cast<std::size_t>(from)] ^
+                                           zobrist().crate[static_cast<std::size_t>(to)];
+                consider(FChild.data(), worker, hash, node.g + 1, index, from, push.direction);
+            }
+            FCrateMap[static_cast<std::size_t>(to)] = 0;
+            FCrateMap[static_cast<std::size_t>(from)] = 1;
+        }
+        for (int i = 0; i < FCount; ++i)
+            FCrateMap[FCurrent[static_cast<std::size_t>(i)]] = 0;
+    }
+
+    // Every push the worker can make now onto a square that is not dead; or, when the crates fence
+    // off an unfinished area the worker cannot enter and every push of the fence leads into that
+    // area, only those pushes (PI-corral pruning). Any solution has to open such an area some time,
+    // and the pushes elsewhere can wait until it is open without costing a push more.
+    void collectPushes() {
+        FPushes.clear();
+        for (int i = 0; i < FCount; ++i) {
+            const int from = FCurrent[static_cast<std::size_t>(i)];
+            for (int d = 0; d < 4; ++d) {
+                const int step = PushBoard::Step[static_cast<std::size_t>(d)];
+                const int to = from + step;
+                if (FReachMap[static_cast<std::size_t>(from - step)] && !board().isWall(to) &&
+                    !FCrateMap[static_cast<std::size_t>(to)] && !board().isDead(to))
+                    FPushes.push_back({from, d});
+            }
+        }
+        if (FPushes.size() <= 1) return;
+
+        std::vector<Push>& best = FCorralPushes;
+        bool found = false;
+        if (FCorralId > 0xF0000000u) {
+            std::fill(FCorral.begin(), FCorral.end(), 0);
+            std::fill(FFence.begin(), FFence.end(), 0);
+            FCorralId = 0;
+        }
+        const std::uint32_t first = ++FCorralId;
+        for (int i = 0; i < FCount; ++i) {
+            const int crate = FCurrent[static_cast<std::size_t>(i)];
+            for (int step : PushBoard::Step) {
+                const int start = crate + step;
+                if (board().isWall(start) || FCrateMap[static_cast<std::size_t>(start)] ||
+                    FReachMap[static_cast<std::size_t>(start)] ||
+                    FCorral[static_cast<std::size_t>(start)] >= first)
+                    continue;
+                const std::uint32_t id = FCorralId++;
+                if (corralPushes(start, id, FTrial) && (!found || FTrial.size() < best.size())) {
+                    best.swap(FTrial);
+                    found = true;
+                }
+            }
+        }
+        if (found && best.size() < FPushes.size()) FPushes.swap(best);
+    }
+
+    // Fills the corral that holds `start` with `id` and, when it is an unfinished PI-corral,
+    // collects its pushes into `pushes` and answers true.
+    bool corralPushes(int start, std::uint32_t id, std::vector<Push>& pushes) {
+        auto inCorral = [&](int cell) { return FCorral[static_cast<std::size_t>(cell)] == id; };
+        FCorralCells.clear();
+        FCorralCells.push_back(static_cast<std::uint16_t>(start));
+        FCorral[static_cast<std::size_t>(start)] = id;
+        bool targetInside = board().isTarget(start);
+        for (std::size_t i = 0; i < FCorralCells.size(); ++i)
+            for (int step : PushBoard::Step) {
+                const int next = FCorralCells[i] + step;
+                if (board().isWall(next) || FCrateMap[static_cast<std::size_t>(next)] || inCorral(next))
+                    continue;
+                FCorral[static_cast<std::size_t>(next)] = id;
+                FCorralCells.push_back(static_cast<std::uint16_t>(next));
+                targetInside = targetInside || board().isTarget(next);
+            }
+        // The fence: every crate next to the corral.
+        FFenceCrates.clear();
+        for (auto cell : FCorralCells)
+            for (int step : PushBoard::Step) {
+                const int side = cell + step;
+                if (FCrateMap[static_cast<std::size_t>(side)] &&
+                    FFence[static_cast<std::size_t>(side)] != id) {
+                    FFence[static_cast<std::size_t>(side)] = id;
+                    FFenceCrates.push_back(static_cast<std::uint16_t>(side));
+                }
+            }
+        auto fence = [&](int cell) { return FFence[static_cast<std::size_t>(cell)] == id; };
+        bool unfinished = targetInside && static_cast<std::size_t>(FCount) == board().targets().size();
+        pushes.clear();
+        for (auto crate : FFenceCrates) {
+            unfinished = unfinished || !board().isTarget(crate);
+            for (int d = 0; d < 4; ++d) {
+                const int step = PushBoard::Step[static_cast<std::size_t>(d)];
+                const int to = crate + step;
+                const int stand = crate - step;
+                // Pushes that cannot happen before some fence crate moves do not count.
+                if (board().isWall(stand) || fence(stand) || inCorral(stand)) continue;
+                if (inCorral(to)) {
+                    if (board().isDead(to)) continue;
+                    // The worker must be able to make every push into the corral right now.
+                    if (!FReachMap[static_cast<std::size_t>(stand)]) return false;
+                    pushes.push_back({crate, d});
+                } else if (!board().isWall(to) && !fence(to) && !board().isDead(to)) {
+                    // A fence crate that might be pushed out some day: the corral may open without
+                    // a push into it.
+                    return false;
+                }
+            }
+        }
+        return unfinished;
+    }
+
+    // The worker's region after a push from `from` to `to`. When the crate went somewhere the worker
+    // could not walk and the cell it left touches nothing but the old region, walls and crates, the
+    // region is the old one plus that cell, and no walk is needed to name it.
+    int childWorker(int from, int to, int reachMin) {
+        if (!FReachMap[static_cast<std::size_t>(to)]) {
+            bool closed = true;
+            for (int step : PushBoard::Step) {
+                const int side = from + step;
+                if (side != to && !FReachMap[static_cast<std::size_t>(side)] && !board().isWall(side) &&
+                    !FCrateMap[static_cast<std::size_t>(side)])
+                    closed = false;
+            }
+            if (closed) return std::min(reachMin, from);
+        }
+        return normalisedWorker(from, FChild.data());
+    }
+
+    // The crate just pushed to `to` may have frozen itself or a neighbour off its target.
+    bool deadlockAfterPush(int to) const {
+        if (board().isFrozenDeadlock(FCrateMap, to)) return true;
+        for (int step : PushBoard::Step) {
+            const int side = to + step;
+            if (FCrateMap[static_cast<std::size_t>(side)] && board().isFrozenDeadlock(FCrateMap, side))
+                return true;
+        }
+        return false;
+    }
+
+    void consider(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g,
+                  std::uint32_t parent, int from, int direction) {
+        const std::uint64_t key = crateHash ^ zobrist().worker[static_cast<std::size_t>(worker)];
+        const std::size_t mask = FSlots.size() - 1;
+        for (std::size_t slot = key & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t found = FSlots[slot];
+            if (found == 0) break;
+            const std::uint32_t n = found - 1;
+            if (FKeys[n] != key || FNodes[n].worker != worker ||
+                !std::equal(crates, crates + FCount, cratesOf(n)))
+                continue;
+            Node& node = FNodes[n];
+            if (g < node.g && node.h != DeadEnd) {
+                // A shorter way to a known position: take it, and look at the position again.
+                node.g = static_cast<std::uint16_t>(g);
+                node.parent = parent;
+                node.pushFrom = static_cast<std::uint16_t>(from);
+                node.direction = static_cast<std::uint8_t>(direction);
+                FOpen.push({priority(g, node.h), node.h, node.g, n});
+            }
+            return;
+        }
+        // The bound is only worked out for positions not seen before. A position whose crates
+        // cannot all reach a target of their own is kept as a dead end, so it is not weighed again.
+        const int h = FBound(crates, FCount);
+        add(crates, worker, crateHash, g, h < Infinite ? h : DeadEnd, parent, from, direction);
+    }
+
+    void add(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g, int h,
+             std::uint32_t parent, int from, int direction) {
+        const auto index = static_cast<std::uint32_t>(FNodes.size());
+        FNodes.push_back({parent, static_cast<std::uint16_t>(worker), static_cast<std::uint16_t>(g),
+                          static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(from),
+                          static_cast<std::uint8_t>(direction)});
+        FCrates.insert(FCrates.end(), crates, crates + FCount);
+        FCrateHash.push_back(crateHash);
+        FKeys.push_back(crateHash ^ zobrist().worker[static_cast<std::size_t>(worker)]);
+        if (FNodes.size() * 2 > FSlots.size())
+            grow();
+        else
+            place(index);
+        if (h != DeadEnd)
+            FOpen.push({priority(g, h), static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(g), index});
+    }
+
+    void place(std::uint32_t index) {
+        const std::size_t mask = FSlots.size() - 1;
+        std::size_t slot = FKeys[index] & mask;
+        while (FSlots[slot] != 0)
+            slot = (slot + 1) & mask;
+        FSlots[slot] = index + 1;
+    }
+
+    void grow() {
+        FSlots.assign(FSlots.size() * 2, 0);
+        for (std::uint32_t n = 0; n < FNodes.size(); ++n)
+            place(n);
+    }
+
+    const PushBoard& FBoard;
+    const int FCount;
+    const std::size_t FStateLimit;
+    const Clock::time_point FDeadline;
+    const int FWeight;
+    MatchingBound FBound;
+
+    std::vector<Node> FNodes;
+    std::vector<std::uint16_t> FCrates; // FCount cells per node, sorted
+    std::vector<std::uint64_t> FCrateHash;
+    std::vector<std::uint64_t> FKeys;
+    std::vector<std::uint32_t> FSlots; // open addressing: node index + 1, 0 for an empty slot
+    std::priority_queue<Entry> FOpen;
+    std::uint32_t FGoal = 0;
+
+    // Scratch space of one expansion.
+    std::vector<std::uint8_t> FCrateMap;
+    std::vector<std::uint32_t> FStamp;
+    std::uint32_t FStampNow = 0;
+    std::vector<std::uint16_t> FQueue;
+    std::vector<std::uint8_t> FReachMap;
+    std::vector<std::uint16_t> FCurrent = std::vector<std::uint16_t>(static_cast<std::size_t>(FCount));
+    std::vector<std::uint16_t> FChild = std::vector<std::uint16_t>(static_cast<std::size_t>(FCount));
+    std::vector<Push> FPushes, FCorralPushes, FTrial;
+    std::vector<std::uint32_t> FCorral, FFence;
+    std::uint32_t FCorralId = 0;
+    std::vector<std::uint16_t> FCorralCells, FFenceCrates;
+};
+
+// The shortest walk of the worker from `from` to `to` around walls and crates, as keys.
+bool appendWalk(const PushBoard& board, const std::vector<std::uint8_t>& crateMap, int from, int to,
+                std::vector<std::uint8_t>& keys) {
+    std::vector<int> cameBy(PushBoard::Cells, -1);
+    std::vector<int> queue{from};
+    cameBy[static_cast<std::size_t>(from)] = 4;
+    for (std::size_t i = 0; i < queue.size() && cameBy[static_cast<std::size_t>(to)] < 0; ++i)
+        for (int d = 0; d < 4; ++d) {
+            const int next = queue[i] + PushBoard::Step[static_cast<std::size_t>(d)];
+            if (cameBy[static_cast<std::size_t>(next)] >= 0 || board.isWall(next) ||
+                crateMap[static_cast<std::size_t>(next)])
+                continue;
+            cameBy[static_cast<std::size_t>(next)] = d;
+            queue.push_back(next);
+        }
+    if (cameBy[static_cast<std::size_t>(to)] < 0) return false;
+    std::vector<std::uint8_t> walk;
+    for (int cell = to; cell != from;) {
+        const int d = cameBy[static_cast<std::size_t>(cell)];
+        walk.push_back(PushBoard::Key[static_cast<std::size_t>(d)]);
+        cell -= PushBoard::Step[static_cast<std::size_t>(d)];
+    }
+    keys.insert(keys.end(), walk.rbegin(), walk.rend());
+    return true;
+}
+
+std::vector<std::uint8_t> keysOf(const PushBoard& board, const std::vector<Push>& pushes) {
+    std::vector<std::uint8_t> crateMap(PushBoard::Cells, 0);
+    for (int c : board.crates())
+        crateMap[static_cast<std::size_t>(c)] = 1;
+    std::vector<std::uint8_t> keys;
+    int worker = board.workerStart();
+    for (const Push& push : pushes) {
+        const int step = PushBoard::Step[static_cast<std::size_t>(push.direction)];
+        // The search only makes pushes whose starting cell the worker can reach.
+        appendWalk(board, crateMap, worker, push.from - step, keys);
+        keys.push_back(PushBoard::Key[static_cast<std::size_t>(push.direction)]);
+        crateMap[static_cast<std::size_t>(push.from)] = 0;
+        crateMap[static_cast<std::size_t>(push.from + step)] = 1;
+        worker = push.from;
+    }
+    return keys;
+}
+
+std::string formatSeconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
+}
+
+} // namespace
+
+SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
+    const auto started = Clock::now();
+    const auto deadline = started + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(options.timeLimitSeconds));
+    SolveResult result;
+    auto finish = [&](SolveOutcome outcome) {
+        result.outcome = outcome;
+        result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        return result;
+    };
+
+    if (!level.hasWorker) {
+        result.reason = "the map has no worker start";
+        return finish(SolveOutcome::NoSolution);
+    }
+    const PushBoard board(level);
+    if (board.walledOffCrates() > 0) {
+        result.reason = std::to_string(board.walledOffCrates()) +
+                        (board.walledOffCrates() == 1 ? " crate stands" : " crates stand") +
+                        " where the worker can never reach";
+        return finish(SolveOutcome::NoSolution);
+    }
+    if (board.crates().empty()) {
+        result.reason = "the level has no crates, so only the C key can finish it";
+        return finish(SolveOutcome::NoSolution);
+    }
+    if (board.crates().size() > board.targets().size()) {
+        result.reason = "the level has " + std::to_string(board.crates().size()) + " crates but only " +
+                        std::to_string(board.targets().size()) + " targets the worker can reach";
+        return finish(SolveOutcome::NoSolution);
+    }
+
+    // A push-optimal pass first; when it fills its share of memory, a weighted pass that trades
+    // the guarantee of fewest pushes for speed on big levels.
+    struct Pass {
+        std::size_t states;
+        int weight;
+    };
+    std::vector<Pass> passes;
+    if (options.optimalStates > 0) passes.push_back({std::min(options.optimalStates, options.maxStates), 1});
+    if (options.optimalStates < options.maxStates) passes.push_back({options.maxStates, 3});
+
+    for (std::size_t p = 0; p < passes.size(); ++p) {
+        Search search(board, passes[p].states, deadline, passes[p].weight);
+        const Search::End end = search.run();
+        result.states += search.states();
+        switch (end) {
+        case Search::End::Solved: {
+            const std::vector<Push> pushes = search.solution();
+            result.pushes = static_cast<int>(pushes.size());
+            result.pushOptimal = passes[p].weight == 1;
+            result.keys = keysOf(board, pushes);
+            return finish(SolveOutcome::Solved);
+        }
+        case Search::End::Exhausted:
+            result.reason = "every position the crates can reach was searched";
+            return finish(SolveOutcome::NoSolution);
+        case Search::End::TimeLimit:
+            return finish(SolveOutcome::TimeLimit);
+        case Search::End::StateLimit:
+            if (p + 1 == passes.size()) return finish(SolveOutcome::StateLimit);
+            break;
+        }
+    }
+    return finish(SolveOutcome::StateLimit);
+}
+
+std::string SolveResult::summary(const SolverOptions& options) const {
+    const std::string figures = std::to_string(states) + " states, " + formatSeconds(seconds);
+    switch (outcome) {
+    case SolveOutcome::Solved:
+        return "solved in " + std::to_string(keys.size()) + " moves (" + std::to_string(pushes) + " pushes" +
+               (pushOptimal ? ", fewest possible" : "") + "), " + figures;
+    case SolveOutcome::NoSolution:
+        return "no solution: " + reason + " (" + figures + ")";
+    case SolveOutcome::TimeLimit:
+        return "gave up: the time limit of " + formatSeconds(options.timeLimitSeconds) + " was reached (" +
+               figures + ")";
+    case SolveOutcome::StateLimit:
+        return "gave up: the memory limit of " + std::to_string(options.maxStates) +
+               " positions was reached (" + figures + ")";
+    }
+    return {};
+}
+
+QByteArray keysAsBytes(const std::vector<std::uint8_t>& keys) {
+    return QByteArray(reinterpret_cast<const char*>(keys.data()), static_cast<qsizetype>(keys.size()));
+}
+
+std::string keysAsLetters(const SolverLevel& level, const std::vector<std::uint8_t>& keys) {
+    const PushBoard board(level);
+    std::vector<std::uint8_t> crateMap(PushBoard::Cells, 0);
+    for (int c : board.crates())
+        crateMap[static_cast<std::size_t>(c)] = 1;
+    int worker = board.workerStart();
+    std::string letters;
+    for (std::uint8_t key : keys) {
+        const auto it = std::find(PushBoard::Key.begin(), PushBoard::Key.end(), key);
+        if (it == PushBoard::Key.end()) continue;
+        const auto d = static_cast<std::size_t>(it - PushBoard::Key.begin());
+        const int step = PushBoard::Step[d];
+        const int next = worker + step;
+        const bool push = crateMap[static_cast<std::size_t>(next)] != 0;
+        if (board.isWall(next) ||
+            (push && (board.isWall(next + step) || crateMap[static_cast<std::size_t>(next + step)])))
+            continue;
+        if (push) {
+            crateMap[static_cast<std::size_t>(next)] = 0;
+            crateMap[static_cast<std::size_t>(next + step)] = 1;
+        }
+        worker = next;
+        const char letter = "lurd"[d];
+        letters.push_back(push ? static_cast<char>(letter - 'a' + 'A') : letter);
+    }
+    return letters;
+}
+
+} // namespace solve

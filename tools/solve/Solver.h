@@ -1,0 +1,54 @@
+// The Sokoban solver behind cratewright-solve: a best-first search over crate pushes.
+#pragma once
+
+#include "SolverLevel.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace solve {
+
+struct SolverOptions {
+    // Wall-clock time the whole search may take, in seconds.
+    double timeLimitSeconds = 60.0;
+    // The most positions kept in memory; about 60 bytes each with ten crates.
+    std::size_t maxStates = 12'000'000;
+    // Positions the first, push-optimal pass may keep before the search turns to a weighted pass
+    // that finds a longer solution much sooner. Zero skips the optimal pass.
+    std::size_t optimalStates = 1'500'000;
+};
+
+enum class SolveOutcome {
+    Solved,     // keys hold a solution
+    NoSolution, // proved: the level cannot be solved
+    TimeLimit,  // gave up when the time ran out
+    StateLimit, // gave up when the positions filled the memory allowed
+};
+
+struct SolveResult {
+    SolveOutcome outcome = SolveOutcome::NoSolution;
+    // The solution as movement bytes (37 left, 38 up, 39 right, 40 down), one per key.
+    std::vector<std::uint8_t> keys;
+    int pushes = 0;
+    bool pushOptimal = false; // no solution with fewer pushes exists
+    std::size_t states = 0;   // distinct positions stored over all passes
+    double seconds = 0.0;
+    std::string reason; // why there is no solution, when the level itself shows it
+
+    // One line for the player: the result with its figures.
+    std::string summary(const SolverOptions& options) const;
+};
+
+SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options = {});
+
+// The keys of a solution as the bytes of a movement recording.
+QByteArray keysAsBytes(const std::vector<std::uint8_t>& keys);
+
+// The keys of a solution in the usual letters: l u r d for walks, L U R D for pushes.
+std::string keysAsLetters(const SolverLevel& level, const std::vector<std::uint8_t>& keys);
+
+} // namespace solve

@@ -1,0 +1,42 @@
+// Reading level maps into the solver's view of a level, with the game's own map reader.
+#include "SolverLevel.h"
+
+#include "board/MapFile.h"
+
+namespace solve {
+
+namespace {
+
+SolverLevel fromMapLevel(const TMapLevel& map) {
+    SolverLevel level;
+    for (int column = 0; column < SolverLevel::Columns; ++column)
+        for (int row = 0; row < SolverLevel::Rows; ++row) {
+            const uint8_t code = map.Board[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            // A crate code without a crate piece (a "5" of the map) refuses every push and every
+            // step, exactly like a wall.
+            const bool wall = code == CellWall || code == CellCrateOnTarget;
+            level.set(column, row,
+                      wall                 ? Terrain::Wall
+                      : code == CellTarget ? Terrain::Target
+                                           : Terrain::Floor);
+        }
+    for (const TCell& crate : map.Crates)
+        level.crates.push_back({crate.Column, crate.Row});
+    if (map.WorkerStart) {
+        level.hasWorker = true;
+        level.worker = {map.WorkerStart->Column, map.WorkerStart->Row};
+    }
+    return level;
+}
+
+} // namespace
+
+SolverLevel levelFromMap(const QByteArray& bytes) {
+    return fromMapLevel(parseMapLevel(bytes));
+}
+
+SolverLevel loadLevel(const QString& path) {
+    return fromMapLevel(readMapLevel(path));
+}
+
+} // namespace solve
