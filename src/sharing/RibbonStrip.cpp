@@ -1,0 +1,31 @@
+// The thin ribbon across the top of a dialog, painted in a colour scheme of the ribbon.
+#include "sharing/RibbonStrip.h"
+
+#include "ui/Skins.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+TRibbonStrip::TRibbonStrip(QWidget* parent) : QWidget(parent), FScheme(&ColorScheme(QStringLiteral("Blue"))) {
+    setFocusPolicy(Qt::NoFocus);
+    setFixedHeight(kHeight);
+}
+
+QString TRibbonStrip::ColorSchemeName() const {
+    return FScheme->Name;
+}
+
+void TRibbonStrip::SetColorSchemeName(const QString& name) {
+    FScheme = &ColorScheme(name);
+    update();
+}
+
+void TRibbonStrip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QLinearGradient fill(0, 0, 0, height());
+    fill.setColorAt(0, FScheme->RibbonTop);
+    fill.setColorAt(1, FScheme->RibbonBottom);
+    p.fillRect(rect(), fill);
+    p.setPen(FScheme->GroupBorder);
+    p.drawLine(0, height() - 1, width(), height() - 1);
+}

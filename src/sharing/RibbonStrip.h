@@ -1,0 +1,26 @@
+// The thin ribbon across the top of a dialog, painted in a colour scheme of the ribbon.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+struct TColorScheme;
+
+class TRibbonStrip : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kHeight = 24;
+
+    explicit TRibbonStrip(QWidget* parent = nullptr);
+
+    QString ColorSchemeName() const;
+    // An unknown name paints the strip in "Blue".
+    void SetColorSchemeName(const QString& name);
+    const TColorScheme& Scheme() const { return *FScheme; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    const TColorScheme* FScheme;
+};

@@ -1,0 +1,72 @@
+// The victory dialog T_frmVictory: the congratulation, the next level's code and the three winner actions.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class TEffectCaption;
+class TMovementRecording;
+class TRadioGroup;
+class TRibbonStrip;
+
+class T_frmVictory : public QDialog {
+    Q_OBJECT
+  public:
+    // The winner actions in the order of the radio group.
+    enum TWinnerAction { waShare = 0, waSave = 1, waNone = 2 };
+
+    // owner is the main window, caption "Victory Dialog"; levelText and movesText are the finished
+    // level and its move count as they are sent (at least 3 and 6 digits). The recording is the
+    // main window's, held by reference: it must outlive the dialog, which copies what it sends.
+    // The winner action last chosen (Globals->FLastVictory) is preselected; a stored value that
+    // names no action leaves none chosen.
+    T_frmVictory(QWidget* owner, const QString& caption, const QString& levelText, const QString& movesText,
+                 const QString& nick, const QString& email, const TMovementRecording& movements);
+
+    // Paints the ribbon strip and the dialog's accents in the main window's colour scheme (an
+    // unknown name gives "Blue").
+    void SetColorScheme(const QString& name);
+    QString ColorSchemeName() const;
+    // The colour shown around the award picture.
+    void SetAwardBackground(const QColor& color);
+
+    // Components, named as the window description names them. The caller puts the next level's
+    // code into lblpass.
+    TRibbonStrip* Ribbon;
+    QStackedWidget* cxpanBase;
+    QWidget* tab_Base;
+    TEffectCaption* lblCon;
+    TEffectCaption* lblWon;
+    TEffectCaption* Label1;
+    QLabel* Image;
+    QLabel* lblpassword;
+    QLabel* lblpass;
+    TRadioGroup* cxRG;
+    QPushButton* cxOK;
+
+    // Runs the chosen winner action and remembers the choice in the settings. Errors of the save
+    // go to the caller; the share reports its own outcome to the player.
+    void cxOKClick();
+
+    const TMovementRecording& FMovements;
+    const QString FLevelText;
+    const QString FMovesText;
+    const QString FNick;
+    const QString FEmail;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void FormShow();
+    void okPressed();
+    void shareMyPath();
+    void saveMyPath();
+};
+
+// Tells the player how a submission ended: a numbered failure text in a warning box with its help,
+// any other text in an information box; an empty text (a cancelled submission) shows nothing.
+void showSubmissionResult(const QString& resultText);

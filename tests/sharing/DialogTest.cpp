@@ -1,0 +1,370 @@
+// Widget tests of the progress dialog and the victory dialog, with the worker talking to a real server on
+// 127.0.0.1.
+#include "LocalHttpServer.h"
+#include "support/ScriptedDialogs.h"
+
+#include "recordings/MovementRecording.h"
+#include "sharing/EffectCaption.h"
+#include "sharing/RadioGroup.h"
+#include "sharing/RibbonStrip.h"
+#include "sharing/_frmVictory_Unit.h"
+#include "sharing/_frm_SendPath_Unit.h"
+#include "shell/globals_unit.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Kind = ScriptedResponse::Kind;
+
+const QByteArray kRecording("\x26\x26\x27\x28\x25\x43", 6); // up, up, right, down, left, C
+
+class SharingDialogTest : public ::testing::Test {
+  protected:
+    QTemporaryDir FProgramDir;
+    QTemporaryDir FTemp;
+    LocalHttpServer FServer;
+    ScriptedDialogs FDialogs;
+    std::unique_ptr<TGlobals> FGlobals;
+    TMovementRecording FRecording{kRecording};
+    QByteArray FSavedTemp;
+
+    void SetUp() override {
+        // The game's settings name the local server as the submission address.
+        QFile ini(FProgramDir.filePath("app.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[general]\nlast_victory=0\nSubmitUrl=" + FServer.url("/submit.php").toLatin1() + "\n");
+        ini.close();
+        FGlobals = std::make_unique<TGlobals>(FProgramDir.path());
+        Globals = FGlobals.get();
+
+        FSavedTemp = qgetenv("temp");
+        qputenv("temp", QFile::encodeName(FTemp.path()));
+    }
+
+    void TearDown() override {
+        EXPECT_TRUE(waitUntil([] { return TSendPath::LiveCount() == 0; })) << "a worker did not free itself";
+        if (FSavedTemp.isNull())
+            qunsetenv("temp");
+        else
+            qputenv("temp", FSavedTemp);
+        Globals = nullptr;
+        FGlobals.reset();
+    }
+
+    QByteArray uploadAddress() const { return FServer.url("/upload.php").toLatin1(); }
+
+    std::unique_ptr<T_frmSendPath> progressDialog() {
+        return std::make_unique<T_frmSendPath>(
+            nullptr, QStringLiteral("Sending My Victory Movements To Server"), QStringLiteral("007"),
+            QStringLiteral("000123"), QStringLiteral("Tom"), QStringLiteral("tom@example.org"), FRecording);
+    }
+
+    std::unique_ptr<T_frmVictory> victoryDialog() {
+        return std::make_unique<T_frmVictory>(
+            nullptr, QStringLiteral("Victory Dialog"), QStringLiteral("007"), QStringLiteral("000123"),
+            QStringLiteral("Tom"), QStringLiteral("tom@example.org"), FRecording);
+    }
+};
+
+} // namespace
+
+TEST_F(SharingDialogTest, ProgressDialogShowsItsWindowAndSweepsTheBar) {
+    auto dialog = progressDialog();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sending My Victory Movements To Server"));
+    EXPECT_EQ(dialog->size(), QSize(396, 84));
+    EXPECT_EQ(dialog->Label1->text(), QStringLiteral("Status: "));
+    EXPECT_EQ(dialog->Label2->text(), QStringLiteral("Delivering path..."));
+    EXPECT_EQ(dialog->Label3->text(), QStringLiteral("Progress:"));
+    EXPECT_EQ(dialog->btnCancel->text(), QStringLiteral("&Cancel"));
+    EXPECT_EQ(dialog->cxPB->maximum(), 6000);
+    EXPECT_EQ(dialog->cxPB->value(), 0);
+    EXPECT_TRUE(dialog->Timer->isActive());
+    EXPECT_EQ(dialog->Timer->interval(), 100);
+
+    std::vector<int> positions;
+    for (int tick = 0; tick < 62; ++tick) {
+        dialog->TimerTimer();
+        positions.push_back(dialog->cxPB->value());
+    }
+    for (int tick = 0; tick < 60; ++tick)
+        EXPECT_EQ(positions[tick], 100 * (tick + 1)) << tick;
+    EXPECT_EQ(positions[60], 100);
+    EXPECT_EQ(positions[61], 200);
+
+    dialog->btnCancelClick();
+}
+
+TEST_F(SharingDialogTest, ProgressDialogClosesItselfWithTheWorkersResult) {
+    FServer.script({{Kind::Reply, 200, "\"Well done, Tom\",1," + uploadAddress()}, {Kind::Reply, 200, "ok"}});
+    auto dialog = progressDialog();
+    EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+    EXPECT_EQ(dialog->FResultText, QStringLiteral("Well done, Tom"));
+    EXPECT_EQ(dialog->cxPB->value(), 6000);
+    EXPECT_FALSE(dialog->Timer->isActive());
+    EXPECT_EQ(dialog->FWorker, nullptr);
+    EXPECT_EQ(FServer.requests().size(), 2u);
+}
+
+TEST_F(SharingDialogTest, CancelEscAndTheCloseBoxCloseAtOnceAndTheServerStillGetsTheSubmission) {
+    struct Case {
+        const char* name;
+        std::function<void(T_frmSendPath&)> cancel;
+    };
+    const Case cases[] = {
+        {"Cancel", [](T_frmSendPath& d) { d.btnCancel->click(); }},
+        {"Esc", [](T_frmSendPath& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box", [](T_frmSendPath& d) { d.close(); }},
+    };
+    for (const Case& c : cases) {
+        // Each case has a server of its own, named in the settings file.
+        LocalHttpServer server;
+        QFile ini(FProgramDir.filePath("app.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[general]\nSubmitUrl=" + server.url("/submit.php").toLatin1() + "\n");
+        ini.close();
+        server.script({{Kind::Hold, 200, "\"Held\",1," + server.url("/upload.php").toLatin1()},
+                       {Kind::Reply, 200, {}}});
+
+        auto dialog = progressDialog();
+        QElapsedTimer sinceCancel;
+        auto* poll = new QTimer(dialog.get());
+        QObject::connect(poll, &QTimer::timeout, dialog.get(), [&, poll] {
+            if (server.requests().empty()) return;
+            poll->stop();
+            sinceCancel.start();
+            c.cancel(*dialog);
+        });
+        poll->start(10);
+        EXPECT_EQ(dialog->exec(), QDialog::Rejected) << c.name;
+        ASSERT_TRUE(sinceCancel.isValid()) << c.name;
+        EXPECT_LT(sinceCancel.elapsed(), 1000) << c.name;
+        EXPECT_FALSE(dialog->isVisible()) << c.name;
+        EXPECT_EQ(dialog->FWorker, nullptr) << c.name;
+        EXPECT_EQ(dialog->FResultText, QString()) << c.name;
+        EXPECT_EQ(dialog->cxPB->value(), 6000) << c.name;
+
+        // The dialogs and the recording go away; the worker finishes the submission alone.
+        dialog.reset();
+        server.releaseHeld();
+        ASSERT_TRUE(server.waitForRequests(2)) << c.name;
+        EXPECT_EQ(server.requests()[1].target, "/upload.php") << c.name;
+        EXPECT_TRUE(waitUntil([] { return TSendPath::LiveCount() == 0; })) << c.name;
+    }
+}
+
+TEST_F(SharingDialogTest, TheCancelStepsRunOnlyOnce) {
+    FServer.script({{Kind::Hold, 200, "x,1," + uploadAddress()}});
+    auto dialog = progressDialog();
+    ASSERT_TRUE(FServer.waitForRequests(1));
+
+    // A second click arrives while the first run lets the full bar be painted.
+    bool secondRan = false;
+    QMetaObject::invokeMethod(
+        dialog.get(),
+        [&] {
+            dialog->btnCancelClick();
+            secondRan = true;
+        },
+        Qt::QueuedConnection);
+    dialog->btnCancelClick();
+    EXPECT_TRUE(secondRan);
+    EXPECT_EQ(dialog->FWorker, nullptr);
+    EXPECT_EQ(dialog->FResultText, QString());
+
+    // And once more afterwards, as the close event does.
+    dialog->btnCancelClick();
+    dialog->close();
+    EXPECT_EQ(dialog->FWorker, nullptr);
+    FServer.releaseHeld();
+}
+
+TEST_F(SharingDialogTest, ADialogDestroyedWhileItsWorkerRunsIsNeverCalledBack) {
+    FServer.script({{Kind::Hold, 200, "x,1," + uploadAddress()}, {Kind::Reply, 200, {}}});
+    progressDialog().reset();
+    ASSERT_TRUE(FServer.waitForRequests(1));
+    FServer.releaseHeld();
+    ASSERT_TRUE(FServer.waitForRequests(2));
+}
+
+TEST_F(SharingDialogTest, TheTemporaryDirectoryComesFromTheVariableTemp) {
+    EXPECT_EQ(T_frmSendPath::TemporaryDirectory(), FTemp.path() + u'/');
+    qputenv("temp", QFile::encodeName(FTemp.path() + "/"));
+    EXPECT_EQ(T_frmSendPath::TemporaryDirectory(), FTemp.path() + u'/');
+    qunsetenv("temp");
+    EXPECT_EQ(T_frmSendPath::ReadEnvVar("temp"), QString());
+    EXPECT_EQ(T_frmSendPath::TemporaryDirectory(), QDir::tempPath() + u'/');
+    EXPECT_NE(T_frmSendPath::TemporaryDirectory(), QStringLiteral("/"));
+}
+
+TEST_F(SharingDialogTest, VictoryDialogShowsItsTexts) {
+    auto dialog = victoryDialog();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Victory Dialog"));
+    EXPECT_EQ(dialog->size(), QSize(435, 362));
+    EXPECT_EQ(dialog->Ribbon->height(), 24);
+    EXPECT_EQ(dialog->Ribbon->ColorSchemeName(), QStringLiteral("Blue"));
+    EXPECT_EQ(dialog->lblCon->Caption(), QStringLiteral(" CONGRATULATION!"));
+    EXPECT_EQ(dialog->lblWon->Caption(), QStringLiteral("YOU HAVE WON"));
+    EXPECT_EQ(dialog->Label1->Caption(), QStringLiteral("THIS LEVEL"));
+    EXPECT_EQ(dialog->lblpassword->text(), QStringLiteral("Password: "));
+    EXPECT_EQ(dialog->lblpass->text(), QStringLiteral("xxxxxxxxxx"));
+    EXPECT_EQ(dialog->cxRG->title(), QStringLiteral("Winner Action:"));
+    ASSERT_EQ(dialog->cxRG->Count(), 3);
+    EXPECT_EQ(dialog->cxRG->Item(0)->text(), QStringLiteral("Share My Path with Others"));
+    EXPECT_EQ(dialog->cxRG->Item(1)->text(), QStringLiteral("Save My Path On Disk"));
+    EXPECT_EQ(dialog->cxRG->Item(2)->text(), QStringLiteral("No Action"));
+    EXPECT_EQ(dialog->cxRG->geometry(), QRect(199, 162, 216, 123));
+    EXPECT_EQ(dialog->cxOK->text(), QStringLiteral("O.K."));
+    EXPECT_EQ(dialog->cxOK->geometry(), QRect(340, 296, 75, 25));
+    ASSERT_NE(dialog->Image->pixmap().isNull(), true) << "the award picture is missing beside the program";
+    EXPECT_EQ(dialog->Image->size(), dialog->Image->pixmap().size());
+
+    dialog->lblpass->setText(QStringLiteral("KLMNOPQRST"));
+    dialog->SetAwardBackground(QColor(1, 2, 3));
+    EXPECT_EQ(dialog->Image->palette().color(QPalette::Window), QColor(1, 2, 3));
+}
+
+TEST_F(SharingDialogTest, VictoryDialogPreselectsTheLastWinnerActionAndFocusesOK) {
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {5, -1}, {-1, -1}};
+    for (const auto& [stored, selected] : cases) {
+        Globals->FLastVictory = stored;
+        auto dialog = victoryDialog();
+        EXPECT_EQ(dialog->cxRG->ItemIndex(), selected) << stored;
+        dialog->show();
+        EXPECT_EQ(dialog->focusWidget(), dialog->cxOK) << stored;
+        dialog->hide();
+    }
+}
+
+TEST_F(SharingDialogTest, NoActionRemembersTheChoiceAndDoesNothing) {
+    auto dialog = victoryDialog();
+    dialog->cxRG->SetItemIndex(T_frmVictory::waNone);
+    dialog->cxOK->click();
+    EXPECT_EQ(Globals->FLastVictory, 2);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(FDialogs.boxes.empty());
+    EXPECT_TRUE(FDialogs.fileFilters.empty());
+    EXPECT_TRUE(FServer.requests().empty());
+    EXPECT_EQ(victoryDialog()->cxRG->ItemIndex(), 2);
+
+    // With nothing chosen, O.K. stores that and does nothing either.
+    Globals->FLastVictory = 7;
+    auto none = victoryDialog();
+    none->cxOK->click();
+    EXPECT_EQ(Globals->FLastVictory, -1);
+    EXPECT_TRUE(FDialogs.boxes.empty());
+}
+
+TEST_F(SharingDialogTest, SaveWritesTheRecordingThroughTheSaveDialog) {
+    const QString path = FTemp.filePath("mine.cwm");
+    FDialogs.fileAnswers.push_back(path);
+    auto dialog = victoryDialog();
+    dialog->cxRG->SetItemIndex(T_frmVictory::waSave);
+    dialog->cxOK->click();
+    EXPECT_EQ(Globals->FLastVictory, 1);
+    ASSERT_EQ(FDialogs.fileFilters.size(), 1);
+    EXPECT_EQ(FDialogs.fileFilters[0], QStringLiteral("cratewright movements (*.cwm)"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kRecording);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+    // Cancelling the save dialog writes nothing and still closes the victory dialog.
+    FDialogs.fileAnswers.push_back(std::nullopt);
+    auto cancelled = victoryDialog();
+    cancelled->cxRG->SetItemIndex(T_frmVictory::waSave);
+    cancelled->cxOK->click();
+    EXPECT_EQ(cancelled->result(), QDialog::Accepted);
+    EXPECT_EQ(QDir(FTemp.path()).entryList(QDir::Files), QStringList{"mine.cwm"});
+}
+
+TEST_F(SharingDialogTest, ASaveThatFailsGoesToTheExceptionHandler) {
+    FDialogs.fileAnswers.push_back(FTemp.filePath("missing/folder/mine.cwm"));
+    auto dialog = victoryDialog();
+    dialog->cxRG->SetItemIndex(T_frmVictory::waSave);
+    dialog->cxOK->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    QFile log(Globals->FExceptLogFile);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "nothing was logged";
+    EXPECT_TRUE(log.readAll().contains("mine.cwm"));
+}
+
+TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
+    struct Case {
+        const char* name;
+        std::vector<ScriptedResponse> script;
+        TMsgIcon icon;
+        QString text;
+        unsigned buttons;
+        int helpContext;
+        size_t requests;
+    };
+    const QString failedSend = failedSendText(QString()).mid(6);
+    const Case cases[] = {
+        {"accepted",
+         {{Kind::Reply, 200, "\"Well done, Tom\",1," + uploadAddress()}, {Kind::Reply, 200, {}}},
+         TMsgIcon::Information,
+         QStringLiteral("Well done, Tom"),
+         mbOK,
+         0,
+         2},
+        {"nothing accepted",
+         {{Kind::Reply, 200, "sorry"}},
+         TMsgIcon::Information,
+         QStringLiteral("No Results"),
+         mbOK,
+         0,
+         1},
+        {"status 500", {{Kind::Reply, 500, {}}}, TMsgIcon::Warning, failedSend, mbOK | mbHelp, 11000, 1},
+    };
+    size_t seen = 0;
+    for (const Case& c : cases) {
+        FServer.script({});
+        std::vector<ScriptedResponse> script(seen, ScriptedResponse{});
+        script.insert(script.end(), c.script.begin(), c.script.end());
+        FServer.script(script);
+        FDialogs.boxes.clear();
+
+        auto dialog = victoryDialog();
+        dialog->cxRG->SetItemIndex(T_frmVictory::waShare);
+        dialog->cxOK->click();
+        EXPECT_EQ(Globals->FLastVictory, 0) << c.name;
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.name;
+
+        const auto requests = FServer.requests();
+        ASSERT_EQ(requests.size(), seen + c.requests) << c.name;
+        EXPECT_EQ(requests[seen].body, "level=007&moves=000123&nick=Tom&email=tom@example.org") << c.name;
+        seen = requests.size();
+
+        ASSERT_EQ(FDialogs.boxes.size(), 1u) << c.name;
+        const MessageBoxCall& box = FDialogs.boxes[0];
+        EXPECT_EQ(box.icon, c.icon) << c.name;
+        EXPECT_TRUE(box.text.startsWith(c.text)) << c.name << ": " << box.text.toStdString();
+        EXPECT_EQ(box.buttons, c.buttons) << c.name;
+        EXPECT_EQ(box.helpContext, c.helpContext) << c.name;
+    }
+}
+
+TEST_F(SharingDialogTest, ClosingTheVictoryDialogByItsFrameRunsNoAction) {
+    Globals->FLastVictory = 0;
+    auto dialog = victoryDialog();
+    dialog->cxRG->SetItemIndex(T_frmVictory::waSave);
+    dialog->show();
+    dialog->close();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(Globals->FLastVictory, 0);
+    EXPECT_TRUE(FDialogs.fileFilters.empty());
+}

@@ -1,0 +1,351 @@
+// Tests of the submission worker against a real HTTP server on 127.0.0.1: the form, the reply, the upload and
+// the failures.
+#include "LocalHttpServer.h"
+
+#include "recordings/MovementRecording.h"
+#include "sharing/SubmitProtocol.h"
+#include "sharing/TemporaryMovementFile.h"
+#include "sharing/_thread_SendPath_Unit.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values)
+        out += static_cast<char>(v);
+    return out;
+}
+
+struct Submission {
+    QString level = QStringLiteral("007");
+    QString moves = QStringLiteral("000123");
+    QString nick = QStringLiteral("Tom Smith");
+    QString email = QStringLiteral("tom@example.org");
+    QByteArray recording = bytes({38, 39, 40, 37, 67});
+};
+
+class SharingSubmissionTest : public ::testing::Test {
+  protected:
+    QTemporaryDir FTemp;
+
+    QString tempDir() const { return FTemp.path() + u'/'; }
+
+    static TSubmitSettings to(const LocalHttpServer& server, int timeoutMs = 30000) {
+        return {server.url(QStringLiteral("/submit.php")), timeoutMs};
+    }
+
+    // Runs one submission to its end and returns its result text. The recording is dropped as soon
+    // as the worker exists, as the next level start would drop it.
+    QString run(const Submission& s, const TSubmitSettings& settings, const QString& temp = QString()) {
+        auto recording = std::make_unique<TMovementRecording>(s.recording);
+        QString result;
+        bool ended = false;
+        TSendPath* worker = nullptr;
+        worker = new TSendPath(s.level, s.moves, s.nick, s.email, temp.isEmpty() ? tempDir() : temp,
+                               *recording, settings, [&] {
+                                   result = worker->ResultText();
+                                   ended = true;
+                                   worker->SetOnTerminate({});
+                               });
+        recording.reset();
+        EXPECT_TRUE(waitUntil([&] { return ended; }, 20000)) << "the worker never ended";
+        return result;
+    }
+
+    void TearDown() override {
+        // Every worker frees itself once it has ended and nobody is bound to it.
+        EXPECT_TRUE(waitUntil([] { return TSendPath::LiveCount() == 0; }));
+    }
+};
+
+} // namespace
+
+TEST_F(SharingSubmissionTest, PostsTheFormBodyExactly) {
+    struct Case {
+        const char* name;
+        Submission submission;
+        QByteArray body;
+    };
+    auto with = [](std::function<void(Submission&)> change) {
+        Submission s;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"a blank in the nick", Submission{},
+         "level=007&moves=000123&nick=Tom%20Smith&email=tom@example.org"},
+        {"form separators", with([](Submission& s) {
+             s.nick = "a&b=c";
+             s.email = "x+y;z@h";
+         }),
+         "level=007&moves=000123&nick=a%26b%3Dc&email=x%2By%3Bz@h"},
+        {"the seven special characters", with([](Submission& s) { s.nick = "*#%<>[]"; }),
+         "level=007&moves=000123&nick=%2A%23%25%3C%3E%5B%5D&email=tom@example.org"},
+        {"bytes 233 and 128", with([](Submission& s) { s.nick = QString::fromUtf8("\xC3\xA9\xE2\x82\xAC"); }),
+         "level=007&moves=000123&nick=%E9" + bytes({128}) + "&email=tom@example.org"},
+        {"empty nick and e-mail", with([](Submission& s) {
+             s.nick.clear();
+             s.email.clear();
+         }),
+         "level=007&moves=000123&nick=&email="},
+        {"a million moves", with([](Submission& s) {
+             s.level = "021";
+             s.moves = "1000000";
+         }),
+         "level=021&moves=1000000&nick=Tom%20Smith&email=tom@example.org"},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server;
+        EXPECT_EQ(run(c.submission, to(server)), QStringLiteral("No Results")) << c.name;
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 1u) << c.name;
+        const RecordedRequest& form = requests[0];
+        EXPECT_EQ(form.method, "POST") << c.name;
+        EXPECT_EQ(form.target, "/submit.php") << c.name;
+        EXPECT_EQ(form.body, c.body) << c.name;
+        EXPECT_TRUE(form.raw.endsWith("\r\n\r\n" + c.body)) << c.name;
+        EXPECT_EQ(form.header("Content-Type"), "application/x-www-form-urlencoded") << c.name;
+        EXPECT_EQ(form.headerCount("Content-Type"), 1) << c.name;
+        EXPECT_EQ(form.header("Content-Length"), QByteArray::number(c.body.size())) << c.name;
+        EXPECT_EQ(form.header("Host"), "127.0.0.1:" + QByteArray::number(server.port())) << c.name;
+    }
+}
+
+TEST_F(SharingSubmissionTest, UploadsTheMovementsAfterAnAcceptingReply) {
+    for (const QString& moves : {QStringLiteral("000123"), QStringLiteral("1000000")}) {
+        LocalHttpServer server;
+        server.script({{ScriptedResponse::Kind::Reply, 200,
+                        "\"Thanks, Tom\",1," + server.url("/upload.php").toLatin1() + "\r\nignored\r\n"},
+                       {ScriptedResponse::Kind::Reply, 200, "stored"}});
+        Submission s;
+        s.moves = moves;
+        s.recording = bytes({38, 38, 39, 40, 37, 0, 255, 67});
+
+        EXPECT_EQ(run(s, to(server)), QStringLiteral("Thanks, Tom"));
+
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        const RecordedRequest& upload = requests[1];
+        const QString path = tempDir() + QStringLiteral("cratewright-%1/%2.cwm").arg(::geteuid()).arg(moves);
+        const QByteArray filePath = QFile::encodeName(path);
+
+        EXPECT_EQ(upload.method, "POST");
+        EXPECT_EQ(upload.target, "/upload.php");
+        EXPECT_EQ(upload.header("userfile"), filePath);
+        EXPECT_EQ(upload.headerCount("userfile"), 1);
+
+        const QByteArray contentType = upload.header("Content-Type");
+        ASSERT_TRUE(contentType.startsWith("multipart/form-data; boundary=")) << contentType.constData();
+        const QByteArray boundary = contentType.mid(qstrlen("multipart/form-data; boundary="));
+        EXPECT_FALSE(boundary.isEmpty());
+        EXPECT_FALSE(boundary.contains('"'));
+
+        const QByteArray expected =
+            "--" + boundary +
+            "\r\nContent-Disposition: form-data; name=\"level\"\r\n\r\n007\r\n"
+            "--" +
+            boundary + "\r\nContent-Disposition: form-data; name=\"userfile\"; filename=\"" + filePath +
+            "\"\r\nContent-Type: text/xml\r\n\r\n" + s.recording + "\r\n--" + boundary + "--\r\n";
+        EXPECT_EQ(upload.body, expected);
+        EXPECT_EQ(upload.header("Content-Length"), QByteArray::number(upload.body.size()));
+
+        // The temporary file stays after the upload, holding the recording.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(file.readAll(), s.recording);
+    }
+}
+
+TEST_F(SharingSubmissionTest, ReadsTheReplyByItsFirstLine) {
+    struct Case {
+        QByteArray reply; // U stands for the server's upload address
+        QString result;
+        bool uploads;
+    };
+    const Case cases[] = {
+        {"x,1,U", "x", true},
+        {" x , 1 , U ", "x", true},
+        {"x,1", "No Results", false},
+        {"x,1,U,v", "No Results", false},
+        {"x,01,U", "No Results", false},
+        {"x,1,U,", "No Results", false},
+        {"\"a,b\",1,U", "a,b", true},
+        {"", "No Results", false},
+        {"nothing here\r\nx,1,U", "No Results", false},
+        {"a b,1,U", "No Results", false},
+        {"\"a b\",1,U\nmore", "a b", true},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server;
+        QByteArray reply = c.reply;
+        reply.replace("U", server.url("/up").toLatin1());
+        server.script({{ScriptedResponse::Kind::Reply, 200, reply}});
+        EXPECT_EQ(run(Submission{}, to(server)), c.result) << c.reply.constData();
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), c.uploads ? 2u : 1u) << c.reply.constData();
+        if (c.uploads) {
+            EXPECT_EQ(requests[1].target, "/up") << c.reply.constData();
+        }
+    }
+}
+
+TEST_F(SharingSubmissionTest, AReplyLongerThanTheCapIsReadUpToIt) {
+    LocalHttpServer server;
+    server.script({{ScriptedResponse::Kind::Reply, 200,
+                    "big,1," + server.url("/up").toLatin1() + "\r\n" + QByteArray(3 << 20, 'x')}});
+    EXPECT_EQ(run(Submission{}, to(server)), QStringLiteral("big"));
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(SharingSubmissionTest, FailuresEndInTheirNumberedText) {
+    using Kind = ScriptedResponse::Kind;
+    const QString sendPrefix = failedSendText(QString());
+    const QString filePrefix = failedSendingFileText(QString());
+    struct Case {
+        const char* name;
+        std::vector<ScriptedResponse> script; // U in a body stands for the upload address
+        QString endpoint;                     // empty: the server's form address
+        QString temp;                         // empty: the test's temporary folder
+        int timeoutMs;
+        QString prefix;
+        QString message; // the error's message after the fixed text, or a part of it
+        bool exact;
+        std::optional<size_t> requests; // none where the client may try again on a new connection
+    };
+    QTemporaryDir scratch;
+    QFile plain(scratch.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    const Case cases[] = {
+        {"refused connection",
+         {},
+         QStringLiteral("http://127.0.0.1:%1/submit.php").arg(closedPort()),
+         {},
+         30000,
+         sendPrefix,
+         "Connection refused",
+         false,
+         0},
+        {"closed without a reply",
+         {{Kind::CloseWithoutReply, 0, {}},
+          {Kind::CloseWithoutReply, 0, {}},
+          {Kind::CloseWithoutReply, 0, {}}},
+         {},
+         {},
+         30000,
+         sendPrefix,
+         "closed",
+         false,
+         std::nullopt},
+        {"status 500",
+         {{Kind::Reply, 500, "x,1,U"}},
+         {},
+         {},
+         30000,
+         sendPrefix,
+         "Internal Server Error",
+         false,
+         1},
+        {"a form post nobody answers",
+         {{Kind::Hold, 200, "x,1,U"}},
+         {},
+         {},
+         300,
+         sendPrefix,
+         "The server did not answer: nothing came for 0.3 seconds.",
+         true,
+         1},
+        {"a form address that is not http",
+         {},
+         QStringLiteral("file:///etc/passwd"),
+         {},
+         30000,
+         sendPrefix,
+         "The submission address \"file:///etc/passwd\" is not an http or https address.",
+         true,
+         0},
+        {"a file: upload address",
+         {{Kind::Reply, 200, "x,1,file:///etc/passwd"}},
+         {},
+         {},
+         30000,
+         filePrefix,
+         "The upload address \"file:///etc/passwd\" is not an http or https address.",
+         true,
+         1},
+        {"an upload answered with 500",
+         {{Kind::Reply, 200, "x,1,U"}, {Kind::Reply, 500, {}}},
+         {},
+         {},
+         30000,
+         filePrefix,
+         "Internal Server Error",
+         false,
+         2},
+        {"an upload nobody answers",
+         {{Kind::Reply, 200, "x,1,U"}, {Kind::Hold, 200, {}}},
+         {},
+         {},
+         300,
+         filePrefix,
+         "The server did not answer: nothing came for 0.3 seconds.",
+         true,
+         2},
+        {"an unwritable temporary folder",
+         {{Kind::Reply, 200, "x,1,U"}},
+         {},
+         plain.fileName() + u'/',
+         30000,
+         sendPrefix,
+         "Cannot create the folder " + plain.fileName() + "/cratewright-",
+         false,
+         1},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server;
+        std::vector<ScriptedResponse> script = c.script;
+        for (ScriptedResponse& r : script)
+            r.body.replace("U", server.url("/up").toLatin1());
+        server.script(script);
+        const TSubmitSettings settings{c.endpoint.isEmpty() ? server.url("/submit.php") : c.endpoint,
+                                       c.timeoutMs};
+
+        const QString result = run(Submission{}, settings, c.temp);
+        ASSERT_TRUE(result.startsWith(c.prefix)) << c.name << ": " << result.toStdString();
+        const QString message = result.mid(c.prefix.size());
+        if (c.exact)
+            EXPECT_EQ(message, c.message) << c.name;
+        else
+            EXPECT_TRUE(message.contains(c.message, Qt::CaseInsensitive))
+                << c.name << ": " << message.toStdString();
+        if (c.requests) {
+            EXPECT_EQ(server.requests().size(), *c.requests) << c.name;
+        }
+        server.releaseHeld();
+    }
+}
+
+TEST_F(SharingSubmissionTest, QuittingGivesUpARunningSubmissionAtOnce) {
+    LocalHttpServer server;
+    server.script({{ScriptedResponse::Kind::Hold, 200, "x,1,U"}});
+    TMovementRecording recording(bytes({38}));
+    new TSendPath("001", "000001", "n", "e", tempDir(), recording, to(server), {});
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_EQ(TSendPath::LiveCount(), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    TSendPath::ShutdownAll(5000);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(TSendPath::LiveCount(), 0);
+    server.releaseHeld();
+}
