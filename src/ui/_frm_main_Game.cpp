@@ -8,8 +8,11 @@
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
 #include "shell/globals_unit.h"
+#include "sharing/_frmVictory_Unit.h"
 #include "ui/EffectLabel.h"
 #include "ui/Image.h"
+#include "ui/Ribbon.h"
+#include "ui/Skins.h"
 #include "ui/StatusBar.h"
 
 #include <QAction>
@@ -291,22 +294,41 @@ void T_frm_main::Timer_replayTimer() {
     FReplaying = false;
 }
 
+QColor T_frm_main::SkinPaneColor() const { return ColorScheme(Ribbon->ColorSchemeName()).PaneColor; }
+
 void T_frm_main::CompleteLevel() {
-    try {
-        if (midi_player.IsOpen()) midi_player.Stop();
-    } catch (std::exception& e) {
-        ReportException(TSender(this), e);
-    }
+    // A closed player (its piece could not be opened) has no music to stop.
+    if (midi_player.IsOpen()) midi_player.Stop();
     processPendingMessages();
     if (FFinishSound) FFinishSound->Play();
-    if (FLevel < kLastLevel && static_cast<size_t>(FLevel) < FLevelButtons.size()) {
-        QAction* next = FLevelButtons[static_cast<size_t>(FLevel)];
-        next->setData(1);
-        next->setIcon(QIcon());
+    try {
+        // The nick and e-mail boxes and the settings hold the same values after every change.
+        const QString nick = Globals ? Globals->FNick : QString();
+        const QString email = Globals ? Globals->FEmail : QString();
+        static const TMovementRecording kNoRecording;
+        const auto victory = std::make_unique<T_frmVictory>(
+            this, QStringLiteral("Victory Dialog"), ZeroPadded(FLevel, 3), ZeroPadded(FMoveCount, 6), nick, email,
+            FMovements ? *FMovements : kNoRecording);
+        if (FLevel < kLastLevel) {
+            victory->lblpass->setText(FLevelCodes[static_cast<size_t>(FLevel + 1)]);
+            QAction* next = FLevelButtons[static_cast<size_t>(FLevel)];
+            next->setData(1);
+            next->setIcon(QIcon());
+        } else {
+            victory->lblpass->setText(QStringLiteral("No more levels"));
+        }
+        victory->SetColorScheme(Ribbon->ColorSchemeName());
+        victory->SetAwardBackground(SkinPaneColor());
+        victory->exec();
+    } catch (std::exception& e) {
+        // The level stays finished on the board; the player can restart it or pick another.
+        ReportException(TSender(this), e);
+        return;
     }
     stopAllSounds();
     ++FLevel;
     if (FLevel > kLastLevel) {
+        // A finishing sound that cannot be read is logged; the game goes on to level 1 regardless.
         try {
             FFinishSound->LoadFromFile(FAppDir + QStringLiteral("sound/finish-game.wav"));
             FFinishSound->Play();

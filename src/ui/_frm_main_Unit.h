@@ -97,6 +97,8 @@ public:
     // The first crate on (Column, Row), or none.
     TBox* CrateAt(int Column, int Row) const;
     bool AllCratesOnTargets() const;
+    // The pane colour of the current colour scheme, behind the victory dialog's award picture.
+    QColor SkinPaneColor() const;
 
 public slots:
     void act_finishExecute();

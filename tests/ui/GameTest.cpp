@@ -1,6 +1,7 @@
 // The game in the main window: level start, keys on the board, the level menu, movement files,
 // replay and completion, played on small maps in a folder of their own.
 #include "board/Board.h"
+#include "sharing/_frmVictory_Unit.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/EffectLabel.h"
 #include "ui/Image.h"
@@ -8,6 +9,7 @@
 #include "ui/_frm_main_Unit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -44,6 +46,14 @@ protected:
         writeMap(2, kSmallLevel);
         form = std::make_unique<T_frm_main>();
         form->FAppDir = dir.path() + "/";
+        // Whenever the victory dialog is up, note what it shows and close it as its close box does.
+        QObject::connect(&victoryWatch, &QTimer::timeout, [this] {
+            if (auto* victory = qobject_cast<T_frmVictory*>(QApplication::activeModalWidget())) {
+                victories << victory->lblpass->text();
+                victory->reject();
+            }
+        });
+        victoryWatch.start(5);
     }
 
     void writeMap(int level, const QByteArray& text) {
@@ -65,6 +75,8 @@ protected:
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
+    QTimer victoryWatch;
+    QStringList victories; // the code each victory dialog showed
     std::unique_ptr<T_frm_main> form;
 };
 
@@ -121,6 +133,7 @@ TEST_F(GameTest, PushingTheLastCrateHomeCompletesAndStartsTheNextLevel) {
     press(Qt::Key_Down);
     EXPECT_EQ(form->FLevel, 1);
     press(Qt::Key_Right); // pushes the crate onto its target
+    EXPECT_EQ(victories, QStringList{"Pallet"}) << "the dialog shows level 2's code";
     EXPECT_EQ(form->FLevel, 2);
     EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 2");
     EXPECT_EQ(form->FMoveCount, 0);
@@ -136,7 +149,24 @@ TEST_F(GameTest, PushingTheLastCrateHomeCompletesAndStartsTheNextLevel) {
 TEST_F(GameTest, FinishKeyCompletesAtOnce) {
     form->act_Refresh->trigger();
     press(Qt::Key_C);
+    EXPECT_EQ(victories.size(), 1);
     EXPECT_EQ(form->FLevel, 2);
+}
+
+TEST_F(GameTest, FinishingTheLastLevelWinsTheGameAndReturnsToLevelOne) {
+    writeMap(21, kSmallLevel);
+    form->FLevel = 21;
+    form->act_Refresh->trigger();
+    press(Qt::Key_C);
+    EXPECT_EQ(victories, QStringList{"No more levels"});
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "CONGRATULATION!\r\nYOU WON THE GAME");
+    EXPECT_EQ(form->FLevel, 1);
+    EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 1");
+    ASSERT_NE(form->FFinishSound, nullptr);
+    QFile levelSound(QApplication::applicationDirPath() + "/sound/finish-level.wav");
+    ASSERT_TRUE(levelSound.open(QIODevice::ReadOnly));
+    EXPECT_EQ(form->FFinishSound->Bytes(), levelSound.readAll()) << "the level-finished sound is back";
 }
 
 TEST_F(GameTest, RefreshMidLevelRebuildsTheLevel) {
@@ -252,6 +282,7 @@ TEST_F(GameTest, ReplayMovesWithoutCountingRecordingOrCompleting) {
     EXPECT_FALSE(form->FReplaying);
     // The first later key that meets a crate completes the level, even a refused push.
     press(Qt::Key_Right);
+    EXPECT_EQ(victories.size(), 1);
     EXPECT_EQ(form->FLevel, 2);
 }
 
