@@ -96,6 +96,8 @@ T_frmVictory::T_frmVictory(QWidget* owner, const QString& caption, const QString
     Image->setObjectName(QStringLiteral("Image"));
     Image->setAccessibleName(QStringLiteral("Award"));
     Image->setFocusPolicy(Qt::NoFocus);
+    // Its own background role: it would otherwise take the dialog's button face.
+    Image->setBackgroundRole(QPalette::Window);
     Image->setAutoFillBackground(true);
     // The award is optional media: without its file the dialog simply shows no picture.
     const QPixmap award(programDirectory() + QStringLiteral("images/award.png"));

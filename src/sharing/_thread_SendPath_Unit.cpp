@@ -94,8 +94,11 @@ QString TSendPath::ResultText() const {
 }
 
 void TSendPath::SetResultText(const QString& text) {
+    // Swapped in rather than assigned: the swap is compiled here, so a thread sanitizer sees the
+    // write (an assignment would happen inside the Qt library, out of its sight).
+    QString copy = text;
     const std::lock_guard<std::mutex> lock(FResultLock);
-    FResultText = text;
+    FResultText.swap(copy);
 }
 
 void TSendPath::SetOnTerminate(std::function<void()> onTerminate) {

@@ -234,7 +234,8 @@ TEST_F(SharingDialogTest, VictoryDialogShowsItsTexts) {
 
     dialog->lblpass->setText(QStringLiteral("KLMNOPQRST"));
     dialog->SetAwardBackground(QColor(1, 2, 3));
-    EXPECT_EQ(dialog->Image->palette().color(QPalette::Window), QColor(1, 2, 3));
+    // The picture's corners are transparent: the colour shows there.
+    EXPECT_EQ(dialog->Image->grab().toImage().pixelColor(2, 2), QColor(1, 2, 3));
 }
 
 TEST_F(SharingDialogTest, VictoryDialogPreselectsTheLastWinnerActionAndFocusesOK) {

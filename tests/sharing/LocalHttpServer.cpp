@@ -104,6 +104,10 @@ class LocalHttpServer::Thread : public QThread {
             Qt::QueuedConnection);
     }
 
+    // Orders everything the ended thread did before what follows: its last act was to release
+    // this lock, and QThread::wait() alone is invisible to the thread sanitizer.
+    void joined() { std::lock_guard<std::mutex> lock(FReadyLock); }
+
   protected:
     void run() override {
         QObject context;
@@ -168,6 +172,7 @@ LocalHttpServer::LocalHttpServer() : FThread(std::make_unique<Thread>(this)) {
 LocalHttpServer::~LocalHttpServer() {
     FThread->quit();
     FThread->wait();
+    FThread->joined();
 }
 
 QString LocalHttpServer::url(const QString& path) const {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -348,4 +349,24 @@ TEST_F(SharingSubmissionTest, QuittingGivesUpARunningSubmissionAtOnce) {
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(TSendPath::LiveCount(), 0);
     server.releaseHeld();
+}
+
+TEST_F(SharingSubmissionTest, TheResultCanBeReadWhileTheWorkerWritesIt) {
+    // The GUI side reads the result while the thread may be writing it (a cancel does so); here it
+    // reads in a tight loop, with no event in between, until the final text appears.
+    TMovementRecording recording(bytes({38}));
+    const TSubmitSettings settings{QStringLiteral("http://127.0.0.1:%1/submit.php").arg(closedPort()), 30000};
+    bool ended = false;
+    TSendPath* worker = nullptr;
+    worker = new TSendPath("001", "000001", "n", "e", tempDir(), recording, settings, [&] {
+        ended = true;
+        worker->SetOnTerminate({});
+    });
+    QString seen;
+    QElapsedTimer clock;
+    clock.start();
+    while ((seen = worker->ResultText()).isEmpty() && clock.elapsed() < 10000)
+        std::this_thread::yield();
+    EXPECT_TRUE(seen.startsWith(failedSendText(QString()))) << seen.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return ended; }));
 }
