@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -368,4 +369,24 @@ TEST_F(SharingDialogTest, ClosingTheVictoryDialogByItsFrameRunsNoAction) {
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(Globals->FLastVictory, 0);
     EXPECT_TRUE(FDialogs.fileFilters.empty());
+}
+
+TEST_F(SharingDialogTest, QuittingTheGameWhileASubmissionRunsNeitherCrashesNorHangs) {
+    // The server holds the form post; the game quits with the progress dialog up.
+    FServer.script({{Kind::Hold, 200, "x,1," + uploadAddress()}});
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("temp", FTemp.path());
+    probe.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    probe.start(QStringLiteral(CW_QUIT_PROBE), {FProgramDir.path(), "1500"});
+    ASSERT_TRUE(probe.waitForFinished(20000)) << "the game hung on quitting";
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().constData();
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().constData();
+    EXPECT_TRUE(probe.readAllStandardOutput().contains("live=0"));
+    EXPECT_EQ(FServer.requests().size(), 1u);
+    FServer.releaseHeld();
 }

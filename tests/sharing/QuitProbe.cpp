@@ -1,0 +1,46 @@
+// A probe for the sharing tests: the game's application quits while a shared solution is still being sent.
+//
+//     sharing_quit_probe PROGRAMDIR QUIT_AFTER_MS
+//
+// PROGRAMDIR holds the app.ini that names the submission address. The probe opens the victory
+// dialog, presses O.K. on "Share My Path with Others" and quits the application QUIT_AFTER_MS later,
+// while the progress dialog is up. It prints how many workers are left and exits with 0 when none is.
+#include "recordings/MovementRecording.h"
+#include "sharing/RadioGroup.h"
+#include "sharing/_frmVictory_Unit.h"
+#include "sharing/_thread_SendPath_Unit.h"
+#include "shell/globals_unit.h"
+#include "ui/TApplication.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: sharing_quit_probe PROGRAMDIR QUIT_AFTER_MS\n", stderr);
+        return 2;
+    }
+    TApplication app(argc, argv);
+    Globals = new TGlobals(QString::fromLocal8Bit(argv[1]));
+
+    int live = -1;
+    {
+        const TMovementRecording recording(QByteArray("\x26\x27\x28\x25", 4));
+        T_frmVictory victory(nullptr, QStringLiteral("Victory Dialog"), QStringLiteral("007"),
+                             QStringLiteral("000123"), QStringLiteral("Tom"),
+                             QStringLiteral("tom@example.org"), recording);
+        victory.cxRG->SetItemIndex(T_frmVictory::waShare);
+        QTimer::singleShot(0, &victory, [&] { victory.cxOK->click(); });
+        QTimer::singleShot(std::atoi(argv[2]), &app, &QCoreApplication::quit);
+        app.exec();
+        live = TSendPath::LiveCount();
+    }
+
+    delete Globals;
+    Globals = nullptr;
+    std::printf("live=%d\n", live);
+    return live == 0 ? 0 : 3;
+}
