@@ -118,6 +118,11 @@ void T_frmSendPath::btnCancelClick() {
     done(QDialog::Rejected);
 }
 
+int T_frmSendPath::exec() {
+    if (FWorker == nullptr) return result();
+    return QDialog::exec();
+}
+
 void T_frmSendPath::closeEvent(QCloseEvent* event) {
     FormClose(event);
 }

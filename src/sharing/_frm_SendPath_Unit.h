@@ -44,6 +44,10 @@ class T_frmSendPath : public QDialog {
     // One tick of the bar: 100, 200, ... 6000, then 100 again.
     void TimerTimer();
 
+    // The modal run. A dialog whose cancel steps have already run (the worker ended before the
+    // run began) returns at once instead of waiting for an end that has passed.
+    int exec() override;
+
     // The value of an environment variable; empty when it is not set.
     static QString ReadEnvVar(const QString& name);
     // Where the temporary movement file goes, ending in "/": the folder the variable "temp" names,

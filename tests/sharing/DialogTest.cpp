@@ -120,6 +120,19 @@ TEST_F(SharingDialogTest, ProgressDialogClosesItselfWithTheWorkersResult) {
     EXPECT_EQ(FServer.requests().size(), 2u);
 }
 
+TEST_F(SharingDialogTest, ADialogWhoseWorkerEndedBeforeItsModalRunDoesNotWait) {
+    FServer.script({{Kind::Reply, 200, "sorry"}});
+    auto dialog = progressDialog();
+    ASSERT_TRUE(waitUntil([&] { return dialog->FWorker == nullptr; }));
+    // Should the run wait after all, this ends it, so the test fails instead of hanging.
+    QTimer::singleShot(3000, dialog.get(), [&] { dialog->done(QDialog::Accepted); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(dialog->FResultText, QStringLiteral("No Results"));
+}
+
 TEST_F(SharingDialogTest, CancelEscAndTheCloseBoxCloseAtOnceAndTheServerStillGetsTheSubmission) {
     struct Case {
         const char* name;
