@@ -39,6 +39,7 @@ T_frm_main::T_frm_main(QWidget* parent) : QWidget(parent) {
 
     createActions();
     createComponents();
+    createRibbonGroups();
     FormCreate();
 }
 
@@ -149,13 +150,17 @@ void T_frm_main::FormCreate() {
     });
     runCreationStep([this] { FLevelCodes = decodeLevelCodes(); });
     runCreationStep([this] { FReplaying = false; });
+    runCreationStep([this] { FMixer = CreateAudioMixer(); });
     runCreationStep([this] { FAppDir = QCoreApplication::applicationDirPath() + QLatin1Char('/'); });
     runCreationStep([this] {
         FMusicFile = musicFilePath(FAppDir + QStringLiteral("music/intro.mid"));
         midi_player.FileName = FMusicFile;
         midi_player.Open();
     });
-    runCreationStep([this] { FDevicesUpdating = false; });
+    runCreationStep([this] {
+        FDevicesUpdating = false;
+        act_setSoundCombo->trigger();
+    });
     runCreationStep([this] {
         midi_player.Play();
         processPendingMessages();
@@ -178,6 +183,7 @@ void T_frm_main::FormCreate() {
     });
     runCreationStep([this] { FBoxes.clear(); });
     runCreationStep([this] { FLevel = 1; });
+    runCreationStep([this] { showPlayerDetails(); });
     runCreationStep([this] { act_create_levels_items->trigger(); });
     runCreationStep([this] { FInputLocked = true; });
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "audio/MediaPlayer.h"
+#include "audio/Mixer.h"
 #include "audio/SoundBuffer.h"
 #include "board/Board.h"
 #include "board/Element_Unit.h"
@@ -25,6 +26,16 @@ class TEffectLabel;
 class TImage;
 class TRibbon;
 class TStatusBar;
+// The ribbon's items, the bar manager, the image lists and the application events.
+class QLineEdit;
+class TApplicationEvents;
+class TBarManager;
+class TImageList;
+class TRibbonComboBox;
+class TRibbonGroup;
+class TRibbonLargeButton;
+class TRibbonMaskEdit;
+class TRibbonSlider;
 
 class T_frm_main : public QWidget {
     Q_OBJECT
@@ -111,6 +122,60 @@ public slots:
     void act_openExecute();
     void Timer_replayTimer();
 
+    // The ribbon, colour schemes, player details, focus timer, minimise and restore, links and mixer
+    // lines; they live in _frm_main_Ribbon.cpp.
+    void dxBlueClick();
+    void dxBlackClick();
+    void dxSilverClick();
+    void dxCaramelClick();
+    void dxLilianClick();
+    void dxXmasClick();
+    void dxRibonClick();
+    void dxHelpClick();
+    void dxVelmorantClick();
+    void cxNickPropertiesEditValueChanged(QObject* Sender);
+    void cxEmailPropertiesEditValueChanged(QObject* Sender);
+    void act_set_focus_formExecute(QObject* Sender);
+    void MainManagerClickItem(QObject* Sender, QObject* item);
+    void timer_formTimer();
+    void act_minimizeExecute(QObject* Sender);
+    void ApplicationEventsRestore(QObject* Sender);
+    void act_setSoundComboExecute();
+    void act_sound_device_changeExecute(QObject* Sender);
+    void act_music_device_changeExecute(QObject* Sender);
+    void act_sound_volume_changeExecute(QObject* Sender);
+    void act_music_volume_changeExecute(QObject* Sender);
+
+public:
+    // The ribbon's bar manager, image lists, groups and items, and the application events.
+    TBarManager* MainManager = nullptr;
+    TApplicationEvents* ApplicationEvents = nullptr;
+    TImageList* cxSmallImages = nullptr;
+    TImageList* cxLargeImages = nullptr;
+    TRibbonGroup* MainManagerBar4 = nullptr;
+    TRibbonGroup* SoundBar = nullptr;
+    TRibbonGroup* dxMusic = nullptr;
+    TRibbonGroup* dxUserBar = nullptr;
+    TRibbonGroup* MainManagerBar3 = nullptr;
+    TRibbonLargeButton* dxBlue = nullptr;
+    TRibbonLargeButton* dxBlack = nullptr;
+    TRibbonLargeButton* dxSilver = nullptr;
+    TRibbonLargeButton* dxCaramel = nullptr;
+    TRibbonLargeButton* dxLilian = nullptr;
+    TRibbonLargeButton* dxXmas = nullptr;
+    TRibbonLargeButton* dxRibon = nullptr;
+    TRibbonLargeButton* dxHelp = nullptr;
+    TRibbonSlider* cxWavControl = nullptr;
+    TRibbonSlider* cxSWSynth = nullptr;
+    TRibbonComboBox* cb_Sound = nullptr;
+    TRibbonComboBox* cb_music = nullptr;
+    QLineEdit* cxNick = nullptr;
+    TRibbonMaskEdit* cxEmail = nullptr;
+    // The audio mixer whose lines the "Sound" and "Music" groups choose.
+    std::unique_ptr<TAudioMixer> FMixer;
+    // The regular expression that cxEmail holds its text to.
+    static QString EmailExpression();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -130,6 +195,14 @@ private:
     // Lets waiting events (paints, timer ticks, keys) run in the middle of a sequence.
     void processPendingMessages();
     void setMovesCaption();
+
+    // The ribbon's part of the window (_frm_main_Ribbon.cpp).
+    void createRibbonGroups();
+    void showPlayerDetails();
+    void ApplyColorScheme(const QString& name);
+    void lineChanged(QObject* Sender, TRibbonComboBox* list, TRibbonSlider* slider, bool stopWhenAbsent,
+                     QString* setting);
+    void volumeChanged(QObject* Sender, TRibbonComboBox* list);
 
     bool FCentred = false;
     QActionGroup* FLevelGroup = nullptr;
