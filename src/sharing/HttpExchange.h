@@ -1,5 +1,4 @@
-// One HTTP POST made and waited for on the calling thread, with a time limit without progress and a cap on
-// the reply.
+// One HTTP POST made and waited for on the calling thread, with a time limit and a cap on the reply.
 #pragma once
 
 #include <QByteArray>

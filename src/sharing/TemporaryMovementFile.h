@@ -1,5 +1,4 @@
-// The temporary movement file that an upload sends: a private folder of ours and a file written without
-// following links.
+// The temporary movement file an upload sends, kept in a private folder and written past no link.
 #pragma once
 
 #include <QByteArray>

@@ -1,5 +1,4 @@
-// The submission worker TSendPath: posts the form, reads the reply and uploads the movements on a thread of
-// its own.
+// The submission worker TSendPath: posts the form, reads the reply and uploads the movements.
 #include "sharing/_thread_SendPath_Unit.h"
 
 #include "recordings/MovementRecording.h"

@@ -1,5 +1,4 @@
-// The submission worker TSendPath: posts the form, reads the reply and uploads the movements on a thread of
-// its own.
+// The submission worker TSendPath: posts the form, reads the reply and uploads the movements.
 #pragma once
 
 #include "sharing/SubmitProtocol.h"

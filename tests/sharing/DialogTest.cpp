@@ -1,5 +1,4 @@
-// Widget tests of the progress dialog and the victory dialog, with the worker talking to a real server on
-// 127.0.0.1.
+// Widget tests of the progress and victory dialogs, their worker talking to a real server on 127.0.0.1.
 #include "LocalHttpServer.h"
 #include "support/ScriptedDialogs.h"
 

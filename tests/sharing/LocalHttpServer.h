@@ -1,5 +1,4 @@
-// A small HTTP server on 127.0.0.1 for the submission tests: it records every request byte for byte and
-// answers from a script.
+// A test HTTP server on 127.0.0.1: it records each request byte for byte and answers from a script.
 #pragma once
 
 #include <QByteArray>

@@ -1,5 +1,4 @@
-// Tests of the pure submission code: encoding, reply reading, failure texts, the configured address and the
-// temporary file.
+// Tests of the pure submission code: encoding, replies, failure texts, the address, the temporary file.
 #include "sharing/SubmitEndpoint.h"
 #include "sharing/SubmitProtocol.h"
 #include "sharing/TemporaryMovementFile.h"

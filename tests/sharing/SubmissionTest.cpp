@@ -1,5 +1,4 @@
-// Tests of the submission worker against a real HTTP server on 127.0.0.1: the form, the reply, the upload and
-// the failures.
+// Tests of the submission worker against a real HTTP server on 127.0.0.1: form, reply, upload, failures.
 #include "LocalHttpServer.h"
 
 #include "recordings/MovementRecording.h"
