@@ -13,7 +13,7 @@ namespace bmptest {
 // What goes into one test file. Rows are given top-down and unpadded; the writer pads them to
 // four bytes and stores them bottom-up unless the height is negative. The stated height and the
 // rows given need not agree, so a test can make a file claim more rows than it holds.
-struct BmpSpec {
+struct BmpLayout {
     int width = 0;
     int height = 0; // negative: top-down file
     int bitCount = 24;
@@ -42,7 +42,7 @@ inline int paddedRowLength(int width, int bitCount) {
     return ((width * bitCount + 31) / 32) * 4;
 }
 
-inline QByteArray writeBmp(const BmpSpec& s) {
+inline QByteArray writeBmp(const BmpLayout& s) {
     const int stride = paddedRowLength(s.width, s.bitCount);
     QByteArray pixels;
     for (int i = 0; i < int(s.rows.size()); ++i) {

@@ -211,21 +211,21 @@ class BitmapFormats : public ::testing::TestWithParam<std::tuple<FormatCase, boo
 TEST_P(BitmapFormats, ReadsPixelsRowsAndPaletteFromAFile) {
     const auto& [c, topDown] = GetParam();
     const int width = int(c.values[0].size());
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = topDown ? -2 : 2;
-    spec.bitCount = c.bitCount;
-    spec.compression = c.compression;
-    spec.headerSize = c.headerSize;
-    spec.masks = c.masks;
-    spec.palette = c.palette;
-    spec.colorsUsed = c.colorsUsed;
+    BmpLayout layout;
+    layout.width = width;
+    layout.height = topDown ? -2 : 2;
+    layout.bitCount = c.bitCount;
+    layout.compression = c.compression;
+    layout.headerSize = c.headerSize;
+    layout.masks = c.masks;
+    layout.palette = c.palette;
+    layout.colorsUsed = c.colorsUsed;
     for (const auto& row : c.values)
-        spec.rows.push_back(packRow(c.bitCount, row));
+        layout.rows.push_back(packRow(c.bitCount, row));
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const TBitmap bitmap = TBitmap::LoadFromFile(writeFile(dir, "picture.bmp", writeBmp(spec)));
+    const TBitmap bitmap = TBitmap::LoadFromFile(writeFile(dir, "picture.bmp", writeBmp(layout)));
 
     EXPECT_EQ(bitmap.PixelFormat(), c.format);
     EXPECT_EQ(bitmap.Width(), width);
@@ -237,7 +237,7 @@ TEST_P(BitmapFormats, ReadsPixelsRowsAndPaletteFromAFile) {
     for (int y = 0; y < 2; ++y) {
         // Row bytes are exactly the file's, whatever the row order in the file.
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bitmap.ScanLine(y)), bitmap.RowBytes()),
-                  spec.rows[y])
+                  layout.rows[y])
             << "row " << y;
         for (int x = 0; x < width; ++x)
             EXPECT_EQ(bitmap.Pixel(x, y), c.colours[y][x]) << "pixel " << x << "," << y;
@@ -265,16 +265,16 @@ TEST(Bitmap, OddWidthsSkipTheRowPadding) {
     // 24-bit rows of 1, 2, 3 and 5 pixels need 3, 2, 3 and 1 padding bytes. Padding bytes are
     // filled with a marker so that a reader using the unpadded length lands on it.
     for (int width : {1, 2, 3, 5}) {
-        BmpSpec spec;
-        spec.width = width;
-        spec.height = 3;
+        BmpLayout layout;
+        layout.width = width;
+        layout.height = 3;
         for (int y = 0; y < 3; ++y) {
             std::vector<uint32_t> row;
             for (int x = 0; x < width; ++x)
                 row.push_back(uint32_t((y * 16 + x) * 0x010101));
-            spec.rows.push_back(packRow(24, row));
+            layout.rows.push_back(packRow(24, row));
         }
-        QByteArray bytes = writeBmp(spec);
+        QByteArray bytes = writeBmp(layout);
         const int stride = paddedRowLength(width, 24);
         for (int r = 0; r < 3; ++r)
             for (int p = width * 3; p < stride; ++p)
@@ -296,15 +296,15 @@ struct BrokenCase {
     const char* expected;
 };
 
-BmpSpec validSpec(int bitCount = 24) {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bitCount = bitCount;
-    if (bitCount <= 8) spec.palette = kTwoColours;
-    if (bitCount <= 8) spec.colorsUsed = 2;
-    spec.rows = {packRow(bitCount, {1, 0, 1}), packRow(bitCount, {0, 1, 0})};
-    return spec;
+BmpLayout validSpec(int bitCount = 24) {
+    BmpLayout layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.bitCount = bitCount;
+    if (bitCount <= 8) layout.palette = kTwoColours;
+    if (bitCount <= 8) layout.colorsUsed = 2;
+    layout.rows = {packRow(bitCount, {1, 0, 1}), packRow(bitCount, {0, 1, 0})};
+    return layout;
 }
 
 QByteArray withU32(QByteArray bytes, int at, uint32_t value) {
@@ -321,49 +321,49 @@ std::vector<BrokenCase> brokenCases() {
         {"only_the_magic", [] { return QByteArray("BM"); }, "file header is truncated"},
         {"pixel_offset_beyond_file",
          [] {
-             BmpSpec s = validSpec();
+             BmpLayout s = validSpec();
              s.pixelOffset = 100000;
              return writeBmp(s);
          },
          "pixel data offset 100000 lies beyond the end of the file"},
         {"pixel_offset_inside_header",
          [] {
-             BmpSpec s = validSpec();
+             BmpLayout s = validSpec();
              s.pixelOffset = 20;
              return writeBmp(s);
          },
          "lies inside the headers"},
         {"height_too_big_for_data",
          [] {
-             BmpSpec s = validSpec();
+             BmpLayout s = validSpec();
              s.height = 100;
              return writeBmp(s);
          },
          "the pixel data needs 1200 bytes, 24 are present"},
         {"top_down_height_too_big_for_data",
          [] {
-             BmpSpec s = validSpec();
+             BmpLayout s = validSpec();
              s.height = -3;
              return writeBmp(s);
          },
          "the pixel data needs 36 bytes, 24 are present"},
         {"palette_count_above_bit_depth",
          [] {
-             BmpSpec s = validSpec(8);
+             BmpLayout s = validSpec(8);
              s.colorsUsed = 300;
              return writeBmp(s);
          },
          "the palette states 300 colours; 8 bits per pixel allow at most 256"},
         {"palette_runs_past_file_end",
          [] {
-             BmpSpec s = validSpec(8);
+             BmpLayout s = validSpec(8);
              s.colorsUsed = 200;
              return writeBmp(s);
          },
          "the palette runs past the end of the file"},
         {"palette_larger_than_space_before_pixels",
          [] {
-             BmpSpec s = validSpec(4);
+             BmpLayout s = validSpec(4);
              s.rows.resize(40, packRow(4, {1, 1, 1}));
              s.height = 40;
              return withU32(writeBmp(s), 46, 16); // 16 entries stated, 2 written before the pixels
@@ -371,14 +371,14 @@ std::vector<BrokenCase> brokenCases() {
          "the palette overlaps the pixel data"},
         {"file_size_lies",
          [] {
-             BmpSpec s = validSpec();
+             BmpLayout s = validSpec();
              s.fileSize = 5000;
              return writeBmp(s);
          },
          "its header states 5000 bytes"},
         {"image_size_lies",
          [] {
-             BmpSpec s = validSpec();
+             BmpLayout s = validSpec();
              s.imageSize = 4096;
              return writeBmp(s);
          },
@@ -389,7 +389,7 @@ std::vector<BrokenCase> brokenCases() {
          "the bitmap header is truncated"},
         {"negative_width",
          [] {
-             BmpSpec s = validSpec();
+             BmpLayout s = validSpec();
              s.width = -3;
              return writeBmp(s);
          },
@@ -407,28 +407,28 @@ std::vector<BrokenCase> brokenCases() {
          "2 bits per pixel are not supported"},
         {"rle8",
          [] {
-             BmpSpec s = validSpec(8);
+             BmpLayout s = validSpec(8);
              s.compression = 1;
              return writeBmp(s);
          },
          "RLE-compressed bitmaps are not supported"},
         {"png_inside",
          [] {
-             BmpSpec s = validSpec();
+             BmpLayout s = validSpec();
              s.compression = 5;
              return writeBmp(s);
          },
          "compression method 5 is not supported"},
         {"bitfields_on_24bit",
          [] {
-             BmpSpec s = validSpec();
+             BmpLayout s = validSpec();
              s.compression = 3;
              return writeBmp(s);
          },
          "bit fields are not allowed with 24 bits per pixel"},
         {"bitfield_masks_cut_off",
          [] {
-             BmpSpec s = validSpec(16);
+             BmpLayout s = validSpec(16);
              s.compression = 3;
              s.fileSize = 0;
              return writeBmp(s).left(58);
@@ -436,7 +436,7 @@ std::vector<BrokenCase> brokenCases() {
          "the bit field masks are truncated"},
         {"bitfield_mask_too_wide_for_16bit",
          [] {
-             BmpSpec s = validSpec(16);
+             BmpLayout s = validSpec(16);
              s.compression = 3;
              s.masks = {0xF80000, 0x07E0, 0x001F};
              return writeBmp(s);
@@ -444,7 +444,7 @@ std::vector<BrokenCase> brokenCases() {
          "the bit field mask 00f80000 is not valid"},
         {"bitfield_mask_with_holes",
          [] {
-             BmpSpec s = validSpec(32);
+             BmpLayout s = validSpec(32);
              s.compression = 3;
              s.masks = {0xF0F000, 0x00FF00, 0x0000FF};
              return writeBmp(s);
@@ -480,21 +480,21 @@ INSTANTIATE_TEST_SUITE_P(Damaged, BrokenBitmaps, ::testing::ValuesIn(brokenCases
 TEST(Bitmap, EveryTruncationOfAValidFileIsRefused) {
     // The file and image sizes are left at 0 ("unknown"), as many writers do, so that the reader
     // has to notice the missing bytes from the headers, palette and rows themselves.
-    BmpSpec core = validSpec(8);
+    BmpLayout core = validSpec(8);
     core.headerSize = 12;
-    BmpSpec fields = validSpec(16);
+    BmpLayout fields = validSpec(16);
     fields.compression = 3;
     fields.masks = {0xF800, 0x07E0, 0x001F};
-    for (BmpSpec spec : {validSpec(1), validSpec(8), validSpec(24), validSpec(32), core, fields}) {
-        spec.fileSize = 0;
-        spec.imageSize = 0;
-        const QByteArray whole = writeBmp(spec);
-        ASSERT_NO_THROW(TBitmap::LoadFromBytes(whole)) << spec.bitCount << " bits";
+    for (BmpLayout layout : {validSpec(1), validSpec(8), validSpec(24), validSpec(32), core, fields}) {
+        layout.fileSize = 0;
+        layout.imageSize = 0;
+        const QByteArray whole = writeBmp(layout);
+        ASSERT_NO_THROW(TBitmap::LoadFromBytes(whole)) << layout.bitCount << " bits";
         for (int length = 0; length < whole.size(); ++length) {
             // A copy on the heap of exactly `length` bytes, so a sanitizer sees any read past it.
             std::vector<char> cut(whole.constData(), whole.constData() + length);
             EXPECT_THROW(TBitmap::LoadFromBytes(QByteArrayView(cut.data(), qsizetype(cut.size()))), Exception)
-                << spec.bitCount << " bits, cut at " << length;
+                << layout.bitCount << " bits, cut at " << length;
         }
     }
 }

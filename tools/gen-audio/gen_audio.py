@@ -703,8 +703,8 @@ def eight_bars(rng, mode, cadence_home):
     return list(first) + second
 
 
-def compose(spec):
-    name, seed, tonic, mode, tempo, bpb, tune, style, instruments, plan = spec
+def compose(piece):
+    name, seed, tonic, mode, tempo, bpb, tune, style, instruments, plan = piece
     rng = random.Random(seed * 7919)
     song = Song(name, tempo, bpb)
     key = Key(tonic, mode)
@@ -821,14 +821,14 @@ def main():
         write_wav(os.path.join(sound_dir, name + ".wav"), make())
         print(f"sound/{name}.wav")
 
-    for spec in PIECES:
-        song = compose(spec)
+    for piece in PIECES:
+        song = compose(piece)
         seconds = song.seconds()
         if not 40 <= seconds <= 120:
-            raise SystemExit(f"{spec[0]}: {seconds:.1f} s is outside 40 to 120 seconds")
-        with open(os.path.join(music_dir, spec[0] + ".mid"), "wb") as f:
+            raise SystemExit(f"{piece[0]}: {seconds:.1f} s is outside 40 to 120 seconds")
+        with open(os.path.join(music_dir, piece[0] + ".mid"), "wb") as f:
             f.write(song.encode())
-        print(f"music/{spec[0]}.mid  {seconds:5.1f} s")
+        print(f"music/{piece[0]}.mid  {seconds:5.1f} s")
 
 
 if __name__ == "__main__":
