@@ -2,7 +2,7 @@
 #include "sharing/_frmVictory_Unit.h"
 
 #include "recordings/MovementRecording.h"
-#include "sharing/EffectCaption.h"
+#include "ui/EffectLabel.h"
 #include "sharing/RadioGroup.h"
 #include "sharing/RibbonStrip.h"
 #include "sharing/_frm_SendPath_Unit.h"
@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -31,12 +32,12 @@ QFont pixelFont(const QString& family, int pixels, bool bold) {
     return font;
 }
 
-TEffectCaption* extrudedCaption(QWidget* parent, const char* name, const QString& caption, int y) {
-    auto* label = new TEffectCaption(caption, parent);
+TEffectLabel* extrudedCaption(QWidget* parent, const char* name, const QString& caption, int y) {
+    auto* label = new TEffectLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(pixelFont(QStringLiteral("Tahoma"), 24, true));
-    label->SetEffect(TEffectCaption::TStyle::Lowered, 2, TEffectCaption::TOrientation::RightTop,
-                     QColor(254, 223, 205));
+    label->SetEffect(TEffectLabel::TStyle::Lowered, 2, 45, std::numbers::sqrt2);
+    label->SetShadowColor(QColor(254, 223, 205));
     label->SetTextColor(QColor(234, 0, 0));
     label->setGeometry(199, y, 226, 34);
     return label;
@@ -80,11 +81,11 @@ T_frmVictory::T_frmVictory(QWidget* owner, const QString& caption, const QString
     tab_Base->setObjectName(QStringLiteral("tab_Base"));
     cxpanBase->addWidget(tab_Base);
 
-    lblCon = new TEffectCaption(QStringLiteral(" CONGRATULATION!"), tab_Base);
+    lblCon = new TEffectLabel(QStringLiteral(" CONGRATULATION!"), tab_Base);
     lblCon->setObjectName(QStringLiteral("lblCon"));
     lblCon->setFont(pixelFont(QStringLiteral("Courier New"), 43, true));
-    lblCon->SetEffect(TEffectCaption::TStyle::OutLine, 3, TEffectCaption::TOrientation::Top,
-                      QColor(0, 64, 128));
+    lblCon->SetEffect(TEffectLabel::TStyle::OutLine, 3, 90, 1);
+    lblCon->SetShadowColor(QColor(0, 64, 128));
     lblCon->SetTextColor(QColor(0, 0, 128));
     lblCon->SetBackground(QColor(187, 255, 236));
     lblCon->setGeometry(0, 0, 435, 56);

@@ -7,7 +7,7 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class TEffectCaption;
+class TEffectLabel;
 class TMovementRecording;
 class TRadioGroup;
 class TRibbonStrip;
@@ -38,9 +38,9 @@ class T_frmVictory : public QDialog {
     TRibbonStrip* Ribbon;
     QStackedWidget* cxpanBase;
     QWidget* tab_Base;
-    TEffectCaption* lblCon;
-    TEffectCaption* lblWon;
-    TEffectCaption* Label1;
+    TEffectLabel* lblCon;
+    TEffectLabel* lblWon;
+    TEffectLabel* Label1;
     QLabel* Image;
     QLabel* lblpassword;
     QLabel* lblpass;

@@ -1,4 +1,4 @@
-// Painting of the effect label: a soft panel, the extruded shadow layer by layer, then the face.
+// Painting of the effect label: the background, the shadow layer by layer, then the letters.
 #include "ui/EffectLabel.h"
 
 #include <QEvent>
@@ -7,55 +7,56 @@
 #include <QPainterPath>
 #include <QtMath>
 
-namespace {
-constexpr int kMargin = 10;
-}
-
-TEffectLabel::TEffectLabel(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TranslucentBackground);
+TEffectLabel::TEffectLabel(const QString& caption, QWidget* parent) : QWidget(parent), FCaption(caption) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TEffectLabel::setCaption(const QString& caption) {
+void TEffectLabel::SetCaption(const QString& caption) {
     FCaption = caption;
     invalidate();
 }
 
-void TEffectLabel::setTextColor(const QColor& c) {
-    FTextColor = c;
+void TEffectLabel::SetTextColor(const QColor& color) {
+    FText = color;
     invalidate();
 }
 
-void TEffectLabel::setFillColor(const QColor& c) {
-    FFillColor = c;
+void TEffectLabel::SetShadowColor(const QColor& color) {
+    FShadow = color;
     invalidate();
 }
 
-void TEffectLabel::setShadowColor(const QColor& c) {
-    FShadowColor = c;
+void TEffectLabel::SetBackground(const QColor& color, qreal radius) {
+    FBackground = color;
+    FRadius = radius;
     invalidate();
 }
 
-void TEffectLabel::setEffect(int angle, int depth, TOrientation orientation) {
-    FAngle = angle;
+void TEffectLabel::SetEffect(TStyle style, int depth, qreal angle, qreal step) {
+    FStyle = style;
     FDepth = depth;
-    FOrientation = orientation;
+    FAngle = angle;
+    FStep = step;
+    invalidate();
+}
+
+void TEffectLabel::SetMargin(int margin) {
+    FMargin = margin;
     invalidate();
 }
 
 QPointF TEffectLabel::layerOffset(int layer) const {
-    // Half a pixel per layer keeps a deep extrusion compact enough to read as one shadow.
-    const double radians = qDegreesToRadians(static_cast<double>(FAngle));
-    const double sign = FOrientation == TOrientation::Left ? -1.0 : 1.0;
-    return {sign * layer * 0.5 * qCos(radians), layer * 0.5 * qSin(radians)};
+    const qreal radians = qDegreesToRadians(FAngle);
+    // Screen rows grow downwards, so "up" is a negative y.
+    return {layer * FStep * qCos(radians), -layer * FStep * qSin(radians)};
 }
 
 QSize TEffectLabel::sizeHint() const {
     const QFontMetrics fm(font());
     const QPointF deepest = layerOffset(FDepth);
-    return {fm.horizontalAdvance(FCaption) + qCeil(qAbs(deepest.x())) + 2 * kMargin,
-            fm.height() + qCeil(deepest.y()) + 2 * kMargin};
+    return {fm.horizontalAdvance(FCaption) + qCeil(qAbs(deepest.x())) + 2 * FMargin,
+            fm.height() + qCeil(qAbs(deepest.y())) + 2 * FMargin};
 }
 
 void TEffectLabel::invalidate() {
@@ -75,28 +76,62 @@ void TEffectLabel::paintEvent(QPaintEvent*) {
         FCache = QPixmap(size() * dpr);
         FCache.setDevicePixelRatio(dpr);
         FCache.fill(Qt::transparent);
-
         QPainter p(&FCache);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(FFillColor);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
-
-        const QFontMetrics fm(font());
-        const QPointF deepest = layerOffset(FDepth);
-        const double left = kMargin + (deepest.x() < 0 ? -deepest.x() : 0.0);
-        QPainterPath glyphs;
-        glyphs.addText(QPointF(left, kMargin + fm.ascent()), font(), FCaption);
-
-        // Back to front: the deepest layer first, each a shade nearer the face colour.
-        for (int layer = FDepth; layer >= 1; --layer) {
-            const double t = static_cast<double>(layer) / qMax(1, FDepth);
-            QColor shade = FShadowColor.darker(100 + static_cast<int>(35 * t));
-            p.setBrush(shade);
-            p.drawPath(glyphs.translated(layerOffset(layer)));
-        }
-        p.setBrush(FTextColor);
-        p.drawPath(glyphs);
+        paintCaption(p);
     }
     QPainter(this).drawPixmap(0, 0, FCache);
+}
+
+void TEffectLabel::paintCaption(QPainter& p) const {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    if (FBackground.isValid()) {
+        p.setBrush(FBackground);
+        if (FRadius > 0)
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), FRadius, FRadius);
+        else
+            p.drawRect(rect());
+    }
+
+    // The letters and their shadow together are centred vertically and start after the margin,
+    // leaving room on the side the shadow goes to.
+    const QFontMetrics fm(font());
+    const QPointF deepest = layerOffset(FDepth);
+    const qreal contentHeight = fm.height() + qAbs(deepest.y());
+    const qreal left = FMargin + qMax<qreal>(0, -deepest.x());
+    const qreal baseline = (height() - contentHeight) / 2.0 + qMax<qreal>(0, -deepest.y()) + fm.ascent();
+    QPainterPath glyphs;
+    glyphs.addText(QPointF(left, baseline), font(), FCaption);
+
+    // Back to front: the deepest layer first.
+    for (int layer = FDepth; layer >= 1; --layer) {
+        const QPainterPath shadow = glyphs.translated(layerOffset(layer));
+        switch (FStyle) {
+        case TStyle::Fun: {
+            const qreal t = static_cast<qreal>(layer) / qMax(1, FDepth);
+            p.setPen(Qt::NoPen);
+            p.setBrush(FShadow.darker(100 + static_cast<int>(35 * t)));
+            break;
+        }
+        case TStyle::Lowered:
+            p.setPen(Qt::NoPen);
+            p.setBrush(FShadow);
+            break;
+        case TStyle::OutLine:
+            p.setPen(QPen(FShadow, 1.2));
+            p.setBrush(Qt::NoBrush);
+            break;
+        }
+        p.drawPath(shadow);
+    }
+
+    if (FStyle == TStyle::OutLine) {
+        // Hollow letters: the face takes the colour behind it and the text colour draws the edges.
+        p.setBrush(FBackground.isValid() ? QBrush(FBackground) : QBrush(Qt::NoBrush));
+        p.setPen(QPen(FText, 1.6));
+    } else {
+        p.setBrush(FText);
+        p.setPen(Qt::NoPen);
+    }
+    p.drawPath(glyphs);
 }

@@ -1,4 +1,4 @@
-// A caption drawn with a slanted three-dimensional shadow, like the intro's "PRESS F5" banner.
+// A caption drawn with a depth effect: letters extruded toward one side, or outlined over stacked shadows.
 #pragma once
 
 #include <QColor>
@@ -8,18 +8,26 @@
 class TEffectLabel : public QWidget {
     Q_OBJECT
 public:
-    // Which way the extruded shadow leaves the letters.
-    enum class TOrientation { Left, Right };
+    enum class TStyle {
+        Fun,     // solid letters over an extrusion that darkens with depth (the intro banner)
+        Lowered, // solid letters over an extrusion in the shadow colour
+        OutLine, // hollow letters in the text colour over outlined shadow copies
+    };
 
-    explicit TEffectLabel(QWidget* parent = nullptr);
+    explicit TEffectLabel(const QString& caption = QString(), QWidget* parent = nullptr);
 
-    void setCaption(const QString& caption);
-    QString caption() const { return FCaption; }
-    void setTextColor(const QColor& c);
-    void setFillColor(const QColor& c);
-    void setShadowColor(const QColor& c);
-    // angle in degrees below the horizontal, depth in pixels.
-    void setEffect(int angle, int depth, TOrientation orientation);
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& caption);
+    void SetTextColor(const QColor& color);
+    void SetShadowColor(const QColor& color);
+    // The colour behind the caption, with rounded corners when radius > 0; an invalid colour
+    // leaves the caption transparent.
+    void SetBackground(const QColor& color, qreal radius = 0);
+    // depth layers of shadow, each step pixels further in the direction angle (degrees counter-
+    // clockwise from the right: 90 is straight up, 210 down to the left).
+    void SetEffect(TStyle style, int depth, qreal angle, qreal step);
+    // The room kept free around the caption and its shadow.
+    void SetMargin(int margin);
 
     QSize sizeHint() const override;
 
@@ -30,13 +38,17 @@ protected:
 private:
     QPointF layerOffset(int layer) const;
     void invalidate();
+    void paintCaption(QPainter& p) const;
 
     QString FCaption;
-    QColor FTextColor{242, 0, 0};
-    QColor FFillColor{255, 255, 130};
-    QColor FShadowColor{255, 98, 98};
-    int FAngle = 30;
-    int FDepth = 30;
-    TOrientation FOrientation = TOrientation::Left;
-    QPixmap FCache; // the drawn caption; the extrusion is costly enough to draw once
+    TStyle FStyle = TStyle::Lowered;
+    int FDepth = 2;
+    qreal FAngle = 45;
+    qreal FStep = 1;
+    int FMargin = 2;
+    QColor FText{Qt::black};
+    QColor FShadow{Qt::gray};
+    QColor FBackground;
+    qreal FRadius = 0;
+    QPixmap FCache; // a deep extrusion is costly enough to draw once
 };

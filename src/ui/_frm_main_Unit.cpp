@@ -98,17 +98,18 @@ void T_frm_main::createComponents() {
     Ribbon->AddQuickAccessButton(QStringLiteral("dxBarButton4"), act_Refresh, /*captionOnly=*/true);
     Ribbon->AddQuickAccessButton(QStringLiteral("dxBarButton7"), act_finish);
 
-    lblIntro = new TEffectLabel(this);
+    lblIntro = new TEffectLabel(QStringLiteral("PRESS F5 to START !!!"), this);
     lblIntro->setObjectName(QStringLiteral("lblIntro"));
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPixelSize(75);
     verdana.setBold(true);
     lblIntro->setFont(verdana);
-    lblIntro->setCaption(QStringLiteral("PRESS F5 to START !!!"));
-    lblIntro->setTextColor(QColor(242, 0, 0));
-    lblIntro->setFillColor(QColor(255, 255, 130));
-    lblIntro->setShadowColor(QColor(255, 98, 98));
-    lblIntro->setEffect(30, 30, TEffectLabel::TOrientation::Left);
+    lblIntro->SetTextColor(QColor(242, 0, 0));
+    lblIntro->SetBackground(QColor(255, 255, 130), 14);
+    lblIntro->SetShadowColor(QColor(255, 98, 98));
+    // Thirty layers, half a pixel apart, slanting 30 degrees down to the left.
+    lblIntro->SetEffect(TEffectLabel::TStyle::Fun, 30, 180 + 30, 0.5);
+    lblIntro->SetMargin(10);
     // Fonts differ between systems; the banner keeps the same margin on both sides whatever font
     // stands in for Verdana.
     while (lblIntro->sizeHint().width() > kClientWidth - 2 * 59 && verdana.pixelSize() > 40) {

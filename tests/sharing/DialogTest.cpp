@@ -3,7 +3,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include "recordings/MovementRecording.h"
-#include "sharing/EffectCaption.h"
+#include "ui/EffectLabel.h"
 #include "sharing/RadioGroup.h"
 #include "sharing/RibbonStrip.h"
 #include "sharing/_frmVictory_Unit.h"

@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, ComponentsSitWhereTheWindowDescribesThem) {
         EXPECT_EQ(w->geometry(), c.geometry) << c.name;
     }
     EXPECT_EQ(form->lblIntro->pos(), QPoint(59, 191));
-    EXPECT_EQ(form->lblIntro->caption(), "PRESS F5 to START !!!");
+    EXPECT_EQ(form->lblIntro->Caption(), "PRESS F5 to START !!!");
     EXPECT_FALSE(form->lblIntro->isHidden());
     EXPECT_EQ(form->dxStatusBar->dxmoves->text(), "moves:");
     EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 1");
