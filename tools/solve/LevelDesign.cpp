@@ -35,6 +35,8 @@ bool setOption(LevelDesign& design, const std::string& key, const std::string& v
         design.minMoves = static_cast<int>(number);
     else if (key == "max-moves")
         design.maxMoves = static_cast<int>(number);
+    else if (key == "pick")
+        design.pick = static_cast<int>(number);
     else if (key == "max-states")
         design.maxStates = static_cast<std::size_t>(number);
     else
@@ -83,37 +85,60 @@ bool pullCandidate(const SolverLevel& drawn, const PushBoard& board, const Level
     auto offTargets = [&] {
         return std::none_of(crates.begin(), crates.end(), [&](int c) { return board.isTarget(c); });
     };
-    for (int made = 0; made < design.pulls * 3 && (made < design.pulls || !offTargets()); ++made) {
+    // The pulls open to the worker where it stands now.
+    auto available = [&] {
         const std::vector<int> reach = region(board, crateMap, worker);
         std::vector<std::uint8_t> reachMap(PushBoard::Cells, 0);
         for (int c : reach)
             reachMap[static_cast<std::size_t>(c)] = 1;
         std::vector<Pull> pulls;
-        Pull straight{-1, -1};
         for (std::size_t i = 0; i < crates.size(); ++i)
             for (int d = 0; d < 4; ++d) {
                 const int step = PushBoard::Step[static_cast<std::size_t>(d)];
                 const int stand = crates[i] + step;
                 const int back = stand + step;
-                if (!reachMap[static_cast<std::size_t>(stand)] || board.isWall(back) ||
-                    crateMap[static_cast<std::size_t>(back)])
-                    continue;
-                pulls.push_back({static_cast<int>(i), d});
-                if (static_cast<int>(i) == lastCrate && d == lastDirection) straight = pulls.back();
+                if (reachMap[static_cast<std::size_t>(stand)] && !board.isWall(back) &&
+                    !crateMap[static_cast<std::size_t>(back)])
+                    pulls.push_back({static_cast<int>(i), d});
             }
-        if (pulls.empty()) break;
-        // Keeping on with the same crate the same way gives long runs instead of jitter.
-        const Pull pull = straight.crate >= 0 && below(random, 100) < 65
-                              ? straight
-                              : pulls[below(random, static_cast<std::uint32_t>(pulls.size()))];
+        return pulls;
+    };
+    auto apply = [&](const Pull& pull, int sign) {
         const int step = PushBoard::Step[static_cast<std::size_t>(pull.direction)];
         int& crate = crates[static_cast<std::size_t>(pull.crate)];
         crateMap[static_cast<std::size_t>(crate)] = 0;
-        crate += step;
+        crate += sign * step;
         crateMap[static_cast<std::size_t>(crate)] = 1;
-        worker = crate + step;
-        lastCrate = pull.crate;
-        lastDirection = pull.direction;
+    };
+    for (int made = 0; made < design.pulls * 3 && (made < design.pulls || !offTargets()); ++made) {
+        std::vector<Pull> pulls = available();
+        bool moved = false;
+        while (!pulls.empty() && !moved) {
+            // Keeping on with the same crate the same way gives long runs instead of jitter.
+            auto straight = std::find_if(pulls.begin(), pulls.end(), [&](const Pull& p) {
+                return p.crate == lastCrate && p.direction == lastDirection;
+            });
+            const auto chosen = straight != pulls.end() && below(random, 100) < 65
+                                    ? straight
+                                    : pulls.begin() + below(random, static_cast<std::uint32_t>(pulls.size()));
+            const Pull pull = *chosen;
+            pulls.erase(chosen);
+            const int before = worker;
+            apply(pull, 1);
+            worker = crates[static_cast<std::size_t>(pull.crate)] +
+                     PushBoard::Step[static_cast<std::size_t>(pull.direction)];
+            // A pull after which the worker is shut in with crates still on targets would spoil the
+            // candidate; try another one instead.
+            if (!offTargets() && available().empty()) {
+                apply(pull, -1);
+                worker = before;
+                continue;
+            }
+            lastCrate = pull.crate;
+            lastDirection = pull.direction;
+            moved = true;
+        }
+        if (!moved) break;
     }
     if (!offTargets()) return false;
 
@@ -218,39 +243,107 @@ SolverLevel levelFromDrawing(const std::vector<std::string>& rows) {
     return level;
 }
 
-DesignedLevel designLevel(const LevelDesign& design) {
+DesignedLevel designLevel(const LevelDesign& design, bool solve) {
     DesignedLevel best;
     const SolverLevel drawn = levelFromDrawing(design.rows);
     SolverOptions options;
     options.timeLimitSeconds = 1e6; // the state limit alone decides, so every run gives the same levels
     options.maxStates = design.maxStates;
     options.optimalStates = design.maxStates;
+    if (!drawn.hasWorker) throw Exception(QStringLiteral("Level %1 has no worker").arg(design.number));
+    {
+        // Every target must lie where the worker can go, or the map would show a cross that can
+        // never be filled, and the crates counted for it would be missing.
+        const PushBoard area(drawn);
+        std::size_t targets = 0;
+        for (Terrain t : drawn.terrain)
+            targets += t == Terrain::Target ? 1 : 0;
+        if (area.targets().size() != targets)
+            throw Exception(
+                QStringLiteral("Level %1 has targets the worker cannot reach").arg(design.number));
+        // A crate reaches a target by a push from the cell before it, with the worker one further.
+        for (int target : area.targets()) {
+            bool fillable = false;
+            for (int step : PushBoard::Step)
+                fillable = fillable || (!area.isWall(target - step) && !area.isWall(target - 2 * step));
+            if (!fillable) {
+                const GridCell cell = PushBoard::gridOf(target);
+                throw Exception(QStringLiteral("Level %1: no push can reach the target at column %2, row %3")
+                                    .arg(design.number)
+                                    .arg(cell.column)
+                                    .arg(cell.row));
+            }
+        }
+        // The worker's area must stay inside the walls: the map around the drawing is floor.
+        int left = SolverLevel::Columns, top = SolverLevel::Rows, right = -1, bottom = -1;
+        for (int row = 0; row < SolverLevel::Rows; ++row)
+            for (int column = 0; column < SolverLevel::Columns; ++column)
+                if (drawn.at(column, row) == Terrain::Wall) {
+                    left = std::min(left, column);
+                    right = std::max(right, column);
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+        for (int row = 0; row < SolverLevel::Rows; ++row)
+            for (int column = 0; column < SolverLevel::Columns; ++column)
+                if (!area.isWall(PushBoard::cellOf(column, row)) &&
+                    (column <= left || column >= right || row <= top || row >= bottom))
+                    throw Exception(QStringLiteral("Level %1 is not closed by walls").arg(design.number));
+        if (!drawn.crates.empty() && drawn.crates.size() != targets)
+            throw Exception(QStringLiteral("Level %1 has %2 crates and %3 targets")
+                                .arg(design.number)
+                                .arg(drawn.crates.size())
+                                .arg(targets));
+    }
     if (!drawn.crates.empty()) {
         best.level = drawn;
-        best.solution = solveLevel(drawn, options);
+        if (solve) best.solution = solveLevel(drawn, options);
         best.candidates = best.solution.outcome == SolveOutcome::Solved ? 1 : 0;
         return best;
     }
-    if (!drawn.hasWorker) return best;
     const PushBoard board(drawn);
     std::mt19937 random(design.seed);
     double bestDemand = -1.0;
-    for (int trial = 0; trial < design.trials; ++trial) {
+    const int trials = design.pick >= 0 ? design.pick + 1 : design.trials;
+    for (int trial = 0; trial < trials; ++trial) {
         SolverLevel candidate;
-        if (!pullCandidate(drawn, board, design, random, candidate)) continue;
+        // The random numbers depend on the pulls alone, so the candidates before a pick are made
+        // again (cheaply) but not solved.
+        if (!pullCandidate(drawn, board, design, random, candidate) ||
+            (design.pick >= 0 && trial < design.pick))
+            continue;
+        if (!solve) {
+            best.level = candidate;
+            best.trial = trial;
+            continue;
+        }
         SolveResult result = solveLevel(candidate, options);
         if (result.outcome != SolveOutcome::Solved) continue;
         const int moves = static_cast<int>(result.keys.size());
+        const double value = demand(result);
+        best.figures.push_back({moves, result.pushes, result.states, value});
         if (moves < design.minMoves || moves > design.maxMoves) continue;
         ++best.candidates;
-        const double value = demand(result);
         if (value > bestDemand) {
             bestDemand = value;
+            best.trial = trial;
             best.level = candidate;
             best.solution = std::move(result);
         }
     }
     return best;
+}
+
+int findPick(const LevelDesign& design, const QByteArray& map) {
+    const SolverLevel drawn = levelFromDrawing(design.rows);
+    const PushBoard board(drawn);
+    std::mt19937 random(design.seed);
+    for (int trial = 0; trial < design.trials; ++trial) {
+        SolverLevel candidate;
+        if (pullCandidate(drawn, board, design, random, candidate) && centredMap(candidate) == map)
+            return trial;
+    }
+    return -1;
 }
 
 QByteArray centredMap(const SolverLevel& level) {

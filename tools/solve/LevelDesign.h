@@ -27,6 +27,7 @@ struct LevelDesign {
     int minMoves = 0; // candidates with shorter solutions are not taken
     int maxMoves = 100000;
     std::size_t maxStates = 400'000; // a candidate the solver cannot settle within this is dropped
+    int pick = -1; // the candidate chosen by an earlier search, taken without searching again
 };
 
 // Reads the design file: a line "; level NN Title" opens a level, lines "; key=value ..." set its
@@ -41,11 +42,25 @@ struct DesignedLevel {
     SolverLevel level;
     SolveResult solution;
     int candidates = 0; // solvable candidates that were weighed
+    int trial = -1;     // the number of the chosen candidate, for "pick"
+    // Figures of every solvable candidate, in the order they were made, for a designer's look.
+    struct Figures {
+        int moves;
+        int pushes;
+        std::size_t states;
+        double demand;
+    };
+    std::vector<Figures> figures;
 };
 
 // Places the crates of a design without crates and keeps the most demanding candidate; a design
-// with crates is only solved. The result has no solution when nothing solvable was found.
-DesignedLevel designLevel(const LevelDesign& design);
+// with crates is only solved. With "pick" the candidate of that number is taken straight away.
+// The result has no solution when nothing solvable was found, or when `solve` is false (then only
+// the level of a drawing or a pick is made, which is quick).
+DesignedLevel designLevel(const LevelDesign& design, bool solve = true);
+
+// The number of the candidate of a design without crates whose map is `map`, or -1.
+int findPick(const LevelDesign& design, const QByteArray& map);
 
 // The map text of a level drawn at the top left of the board, moved so that it sits in the
 // middle of the visible playfield: 31 columns and 20 rows, lines of '0' to '4' ending in LF.

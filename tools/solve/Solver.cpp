@@ -5,6 +5,7 @@
 #include "PushBoard.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <queue>
@@ -247,8 +248,11 @@ class Search {
         // Where the worker can walk now.
         const int reachMin = normalisedWorker(node.worker, FCurrent.data());
         std::fill(FReachMap.begin(), FReachMap.end(), 0);
-        for (auto cell : FQueue)
+        int reachSecond = PushBoard::Cells;
+        for (auto cell : FQueue) {
             FReachMap[cell] = 1;
+            if (cell != reachMin) reachSecond = std::min(reachSecond, static_cast<int>(cell));
+        }
 
         collectPushes();
         for (const Push& push : FPushes) {
@@ -268,7 +272,7 @@ class Search {
                     std::swap(FChild[k - 1], FChild[k]), --k;
                 while (k + 1 < static_cast<std::size_t>(FCount) && FChild[k + 1] < to)
                     std::swap(FChild[k + 1], FChild[k]), ++k;
-                const int worker = childWorker(from, to, reachMin);
+                const int worker = childWorker(from, to, reachMin, reachSecond);
                 const std::uint64_t hash = crateHash ^ zobrist().crate[static_cast<std::size_t>(from)] ^
                                            zobrist().crate[static_cast<std::size_t>(to)];
                 consider(FChild.data(), worker, hash, node.g + 1, index, from, push.direction);
@@ -378,21 +382,92 @@ class Search {
         return unfinished;
     }
 
-    // The worker's region after a push from `from` to `to`. When the crate went somewhere the worker
-    // could not walk and the cell it left touches nothing but the old region, walls and crates, the
-    // region is the old one plus that cell, and no walk is needed to name it.
-    int childWorker(int from, int to, int reachMin) {
-        if (!FReachMap[static_cast<std::size_t>(to)]) {
-            bool closed = true;
-            for (int step : PushBoard::Step) {
-                const int side = from + step;
-                if (side != to && !FReachMap[static_cast<std::size_t>(side)] && !board().isWall(side) &&
-                    !FCrateMap[static_cast<std::size_t>(side)])
-                    closed = false;
-            }
-            if (closed) return std::min(reachMin, from);
+    // The worker's region after a push from `from` to `to`, named without a walk where that is
+    // safe. The region is the old one plus the cell the crate left, less the cell it entered,
+    // provided that (a) the cell it left touches nothing outside the old region but walls and
+    // crates, and (b) the cell it entered lay outside the region, or lay inside without holding it
+    // together: its free neighbours all join up through the ring of eight cells around it.
+    int childWorker(int from, int to, int reachMin, int reachSecond) {
+        for (int step : PushBoard::Step) {
+            const int side = from + step;
+            if (side != to && !FReachMap[static_cast<std::size_t>(side)] && !board().isWall(side) &&
+                !FCrateMap[static_cast<std::size_t>(side)])
+                return normalisedWorker(from, FChild.data());
         }
-        return normalisedWorker(from, FChild.data());
+        if (!FReachMap[static_cast<std::size_t>(to)]) return std::min(reachMin, from);
+        const int rest = std::min(to == reachMin ? reachSecond : reachMin, from);
+        if (ringJoined(to)) return rest;
+        // The ring is broken, yet the region may hang together the long way round: walk from the
+        // cell the crate left until the other free neighbours of its new cell turn up.
+        std::array<int, 3> wanted{};
+        int count = 0;
+        for (int step : PushBoard::Step) {
+            const int side = to + step;
+            if (side != from && !board().isWall(side) && !FCrateMap[static_cast<std::size_t>(side)])
+                wanted[static_cast<std::size_t>(count++)] = side;
+        }
+        const int walked = walkJoining(from, wanted, count);
+        return walked < 0 ? rest : walked;
+    }
+
+    // Walks the worker's region from `from` among the child's crates until every wanted cell is
+    // reached, and then answers -1; when the walk ends first it has covered the whole region and
+    // answers its smallest cell.
+    int walkJoining(int from, const std::array<int, 3>& wanted, int count) {
+        const std::uint32_t now = nextStamp();
+        for (int i = 0; i < FCount; ++i)
+            FStamp[FChild[static_cast<std::size_t>(i)]] = now;
+        int best = from;
+        int found = 0;
+        FQueue.clear();
+        FQueue.push_back(static_cast<std::uint16_t>(from));
+        FStamp[static_cast<std::size_t>(from)] = now;
+        for (std::size_t i = 0; i < FQueue.size(); ++i) {
+            const int cell = FQueue[i];
+            best = std::min(best, cell);
+            for (int k = 0; k < count; ++k)
+                if (wanted[static_cast<std::size_t>(k)] == cell && ++found == count) return -1;
+            for (int step : PushBoard::Step) {
+                const int next = cell + step;
+                if (FStamp[static_cast<std::size_t>(next)] >= now) continue;
+                FStamp[static_cast<std::size_t>(next)] = now;
+                FQueue.push_back(static_cast<std::uint16_t>(next));
+            }
+        }
+        return best;
+    }
+
+    // Whether the free cells next to `cell` all hang together through the eight cells around it, so
+    // that filling `cell` cannot cut a region in two.
+    bool ringJoined(int cell) const {
+        constexpr int W = PushBoard::Width;
+        // Around the cell, each one next to the one before: N, NE, E, SE, S, SW, W, NW.
+        static constexpr std::array<int, 8> Ring = {-W, -W + 1, 1, W + 1, W, W - 1, -1, -W - 1};
+        auto free = [&](int c) { return !board().isWall(c) && !FCrateMap[static_cast<std::size_t>(c)]; };
+        std::array<bool, 8> open{};
+        for (std::size_t k = 0; k < 8; ++k)
+            open[k] = free(cell + Ring[k]);
+        // Count the runs of free ring cells that hold a side neighbour (even places in Ring).
+        int runs = 0;
+        bool all = true;
+        for (std::size_t k = 0; k < 8; ++k)
+            all = all && open[k];
+        if (all) return true;
+        std::size_t start = 0;
+        while (open[start])
+            ++start; // a blocked cell to begin after
+        bool inRun = false, runHasSide = false;
+        for (std::size_t n = 1; n <= 8; ++n) {
+            const std::size_t k = (start + n) % 8;
+            if (open[k]) {
+                inRun = true;
+                runHasSide = runHasSide || k % 2 == 0;
+            } else if (inRun) {
+                runs += runHasSide ? 1 : 0;
+                inRun = runHasSide = false;
+            }
+        }
+        return runs <= 1;
     }
 
     // The crate just pushed to `to` may have frozen itself or a neighbour off its target.

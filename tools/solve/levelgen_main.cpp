@@ -7,13 +7,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr const char* Usage = "usage: cratewright-levelgen DESIGNS MAPDIR [--solutions DIR] [--only N]\n";
+constexpr const char* Usage =
+    "usage: cratewright-levelgen DESIGNS MAPDIR [--solutions DIR] [--only N] [--list] [--check]\n";
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
@@ -28,6 +31,10 @@ int main(int argc, char** argv) {
     QStringList args = QCoreApplication::arguments().mid(1);
     QString solutionDir;
     int only = 0;
+    bool list = false;
+    bool check = false;
+    if (args.removeAll(QStringLiteral("--list")) > 0) list = true;
+    if (args.removeAll(QStringLiteral("--check")) > 0) check = true;
     for (qsizetype i = 0; i < args.size();) {
         if ((args[i] == QLatin1String("--solutions") || args[i] == QLatin1String("--only")) &&
             i + 1 < args.size()) {
@@ -46,11 +53,62 @@ int main(int argc, char** argv) {
     }
     try {
         const QDir mapDir(args[1]);
+        auto mapName = [](int number) { return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')); };
         int failures = 0;
-        for (const solve::LevelDesign& design : solve::readDesigns(args[0])) {
-            if (only != 0 && design.number != only) continue;
-            const QString name = QStringLiteral("%1").arg(design.number, 2, 10, QLatin1Char('0'));
-            const solve::DesignedLevel made = solve::designLevel(design);
+        // Solutions grow longer with the level number: each level must take more keys than the one
+        // before it, as shipped.
+        int previousMoves = 0;
+        for (solve::LevelDesign design : solve::readDesigns(args[0])) {
+            if (only != 0 && design.number != only) {
+                if (design.number == only - 1 &&
+                    QFile::exists(mapDir.filePath(mapName(design.number) + ".map"))) {
+                    const solve::SolveResult before =
+                        solve::solveLevel(solve::loadLevel(mapDir.filePath(mapName(design.number) + ".map")));
+                    previousMoves = static_cast<int>(before.keys.size());
+                }
+                continue;
+            }
+            const QString name = mapName(design.number);
+            if (check) {
+                // The committed map must be exactly what the design makes.
+                QFile mapFile(mapDir.filePath(name + QStringLiteral(".map")));
+                const QByteArray shippedMap =
+                    mapFile.open(QIODevice::ReadOnly) ? mapFile.readAll() : QByteArray();
+                if (design.pick < 0 && solve::levelFromDrawing(design.rows).crates.empty()) {
+                    // Look for the candidate that makes the map, so its number can be recorded.
+                    const int found = solve::findPick(design, shippedMap);
+                    if (found >= 0)
+                        std::printf("%s %s: no pick recorded; pick=%d makes the map\n", qPrintable(name),
+                                    design.title.c_str(), found);
+                    else
+                        std::printf("%s %s: no pick recorded, and no candidate makes the map\n",
+                                    qPrintable(name), design.title.c_str());
+                    ++failures;
+                    continue;
+                }
+                const solve::DesignedLevel made = solve::designLevel(design, false);
+                if (design.pick >= 0 && made.trial != design.pick) {
+                    std::printf("%s %s: pick=%d makes no level\n", qPrintable(name), design.title.c_str(),
+                                design.pick);
+                    ++failures;
+                    continue;
+                }
+                const bool same = shippedMap == solve::centredMap(made.level);
+                std::printf("%s %s: %s\n", qPrintable(name), design.title.c_str(),
+                            same ? "the map is what the design makes" : "the map differs from the design");
+                failures += same ? 0 : 1;
+                continue;
+            }
+            design.minMoves = std::max(design.minMoves, previousMoves + 1);
+            solve::DesignedLevel made = solve::designLevel(design);
+            if (list) {
+                // The most demanding candidates whatever their length, to choose a move window by.
+                std::sort(made.figures.begin(), made.figures.end(),
+                          [](const auto& a, const auto& b) { return a.demand > b.demand; });
+                for (std::size_t i = 0; i < made.figures.size() && i < 12; ++i)
+                    std::printf("   candidate: %4d moves %3d pushes %8zu states\n", made.figures[i].moves,
+                                made.figures[i].pushes, made.figures[i].states);
+            }
             if (made.solution.outcome != solve::SolveOutcome::Solved) {
                 std::printf("%s %s: nothing solvable within the limits (%s)\n", qPrintable(name),
                             design.title.c_str(), made.solution.summary({}).c_str());
@@ -64,14 +122,18 @@ int main(int argc, char** argv) {
             // cratewright-solve solves it.
             const solve::SolverOptions options;
             const solve::SolveResult shipped = solve::solveLevel(solve::levelFromMap(map), options);
-            std::printf("%s %-16s %2zu crates, %s; design search kept 1 of %d\n", qPrintable(name),
+            std::printf("%s %-16s %2zu crates, %s; pick=%d of %d in the window\n", qPrintable(name),
                         design.title.c_str(), made.level.crates.size(), shipped.summary(options).c_str(),
-                        made.candidates);
+                        made.trial, made.candidates);
             std::fflush(stdout);
-            if (shipped.outcome != solve::SolveOutcome::Solved) {
+            if (shipped.outcome != solve::SolveOutcome::Solved ||
+                static_cast<int>(shipped.keys.size()) <= previousMoves) {
+                if (shipped.outcome == solve::SolveOutcome::Solved)
+                    std::printf("%s is no longer than the level before it\n", qPrintable(name));
                 ++failures;
                 continue;
             }
+            previousMoves = static_cast<int>(shipped.keys.size());
             if (!solutionDir.isEmpty())
                 TMovementRecording(solve::keysAsBytes(shipped.keys))
                     .SaveToFile(QDir(solutionDir).filePath(name + QStringLiteral(".cwm")));
