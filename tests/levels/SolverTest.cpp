@@ -1,0 +1,319 @@
+// Tests of the level solver: small hand-made boards, deadlock detection, the reasons it gives up,
+// and agreement with an exhaustive search on random small boards.
+#include "Solver.h"
+#include "PushBoard.h"
+#include "SolverLevel.h"
+#include "SolverTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <random>
+#include <set>
+
+using namespace solve;
+using solvetest::mapOf;
+using solvetest::replay;
+
+namespace {
+
+SolverOptions quick() {
+    SolverOptions options;
+    options.timeLimitSeconds = 30;
+    return options;
+}
+
+// The crate cells as the freeze test takes them: a non-zero byte on every crate.
+std::vector<std::uint8_t> cratesMap(std::initializer_list<GridCell> crates) {
+    std::vector<std::uint8_t> map(PushBoard::Cells, 0);
+    for (const GridCell& c : crates)
+        map[static_cast<std::size_t>(PushBoard::cellOf(c.column, c.row))] = 1;
+    return map;
+}
+
+// Breadth-first search over every position (worker cell and crate cells) counting pushes only:
+// slow, but with nothing clever in it to get wrong.
+int exhaustivePushes(const SolverLevel& level) {
+    using Position = std::vector<int>; // worker, then the sorted crate cells
+    auto index = [](int column, int row) { return row * SolverLevel::Columns + column; };
+    Position start{index(level.worker.column, level.worker.row)};
+    for (const GridCell& c : level.crates)
+        start.push_back(index(c.column, c.row));
+    std::sort(start.begin() + 1, start.end());
+    std::map<Position, int> pushes{{start, 0}};
+    std::deque<Position> queue{start};
+    const int dc[4] = {-1, 0, 1, 0};
+    const int dr[4] = {0, -1, 0, 1};
+    while (!queue.empty()) {
+        const Position here = queue.front();
+        queue.pop_front();
+        const int cost = pushes[here];
+        bool solved = true;
+        for (std::size_t i = 1; i < here.size(); ++i)
+            solved = solved && level.at(here[i] % SolverLevel::Columns, here[i] / SolverLevel::Columns) ==
+                                   Terrain::Target;
+        if (solved) return cost;
+        const int column = here[0] % SolverLevel::Columns;
+        const int row = here[0] / SolverLevel::Columns;
+        for (int d = 0; d < 4; ++d) {
+            const int nc = column + dc[d], nr = row + dr[d];
+            if (level.at(nc, nr) == Terrain::Wall) continue;
+            Position next = here;
+            next[0] = index(nc, nr);
+            int step = 0;
+            const auto crate = std::find(next.begin() + 1, next.end(), index(nc, nr));
+            if (crate != next.end()) {
+                const int bc = nc + dc[d], br = nr + dr[d];
+                if (level.at(bc, br) == Terrain::Wall ||
+                    std::find(next.begin() + 1, next.end(), index(bc, br)) != next.end())
+                    continue;
+                *crate = index(bc, br);
+                std::sort(next.begin() + 1, next.end());
+                step = 1;
+            }
+            const auto known = pushes.find(next);
+            if (known != pushes.end() && known->second <= cost + step) continue;
+            pushes[next] = cost + step;
+            if (step)
+                queue.push_back(next);
+            else
+                queue.push_front(next);
+        }
+    }
+    return -1;
+}
+
+struct SolvableCase {
+    const char* name;
+    std::vector<const char*> rows;
+    int pushes; // the fewest pushes that solve it, worked out by hand
+    friend void PrintTo(const SolvableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SolvableBoards : public ::testing::TestWithParam<SolvableCase> {};
+
+TEST_P(SolvableBoards, FindsTheFewestPushesAndTheGameAcceptsEveryKey) {
+    const SolvableCase& c = GetParam();
+    const QByteArray map = mapOf(c.rows);
+    ASSERT_EQ(exhaustivePushes(levelFromMap(map)), c.pushes);
+    const SolveResult result = solveLevel(levelFromMap(map), quick());
+    ASSERT_EQ(result.outcome, SolveOutcome::Solved) << result.summary(quick());
+    EXPECT_EQ(result.pushes, c.pushes);
+    EXPECT_TRUE(result.pushOptimal);
+    const auto played = replay(map, result.keys);
+    EXPECT_EQ(played.refusedKeys, 0);
+    EXPECT_EQ(played.pushes, c.pushes);
+    EXPECT_EQ(played.completedAt, static_cast<int>(result.keys.size()) - 1);
+    EXPECT_EQ(result.summary(quick()).rfind("solved in " + std::to_string(result.keys.size()) + " moves (" +
+                                                std::to_string(c.pushes) + " pushes",
+                                            0),
+              0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, SolvableBoards,
+    ::testing::Values(
+        SolvableCase{"OnePush", {"#####", "#@$.#", "#####"}, 1},
+        // The worker has to walk round the crate to push it the other way.
+        SolvableCase{"WalkRound", {"######", "#    #", "#.$@ #", "######"}, 1},
+        // The crate goes up, then the worker walks round to push it right along the top.
+        SolvableCase{
+            "AroundACorner", {"########", "#     .#", "# # ####", "#  $  #", "#  @  #", "#######"}, 5},
+        // The far target has to be filled first, or the near crate blocks the way.
+        SolvableCase{"OrderMatters", {"########", "#@$ $..#", "#      #", "########"}, 5},
+        SolvableCase{"ThreeCrates",
+                     {"  #####", "###   ###", "#   $ . #", "# @ $ . #", "#   $ . #", "###   ###", "  #####"},
+                     6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Solver, ProvesABoardUnsolvableAfterSearchingEveryPosition) {
+    // Each crate can reach a target alone, but not both at once.
+    const QByteArray map = mapOf({"#######", "#. . @#", "# $ $ #", "# #  ##", "#######"});
+    ASSERT_EQ(exhaustivePushes(levelFromMap(map)), -1);
+    const SolveResult result = solveLevel(levelFromMap(map), quick());
+    EXPECT_EQ(result.outcome, SolveOutcome::NoSolution);
+    EXPECT_GT(result.states, 1u);
+    EXPECT_TRUE(result.keys.empty());
+    EXPECT_EQ(
+        result.summary(quick()).rfind("no solution: every position the crates can reach was searched (", 0),
+        0u);
+}
+
+struct BrokenLevelCase {
+    const char* name;
+    std::vector<const char*> rows;
+    const char* summary;
+    friend void PrintTo(const BrokenLevelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BrokenLevels : public ::testing::TestWithParam<BrokenLevelCase> {};
+
+TEST_P(BrokenLevels, SayWhyTheyCannotBeSolved) {
+    const SolveResult result = solveLevel(levelFromMap(mapOf(GetParam().rows)), quick());
+    EXPECT_EQ(result.outcome, SolveOutcome::NoSolution);
+    EXPECT_EQ(result.summary(quick()).rfind(GetParam().summary, 0), 0u) << result.summary(quick());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, BrokenLevels,
+    ::testing::Values(
+        BrokenLevelCase{
+            "NoWorker", {"#####", "# $.#", "#####"}, "no solution: the map has no worker start ("},
+        BrokenLevelCase{"NoCrates",
+                        {"#####", "#@ .#", "#####"},
+                        "no solution: the level has no crates, so only the C key can finish it ("},
+        BrokenLevelCase{"MoreCratesThanTargets",
+                        {"######", "#@$$.#", "######"},
+                        "no solution: the level has 2 crates but only 1 targets the worker can reach ("},
+        BrokenLevelCase{"CrateWalledOff",
+                        {"#########", "#@ .#$ .#", "# $ #####", "#####"},
+                        "no solution: 1 crate stands where the worker can never reach ("},
+        // A crate in a corner can never move again.
+        BrokenLevelCase{"CrateInACorner",
+                        {"######", "#$  .#", "# @  #", "######"},
+                        "no solution: every position the crates can reach was searched ("}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Solver, GivesUpWhenTheTimeOrTheMemoryRunsOut) {
+    // Six crates that take the search some thousands of positions.
+    const QByteArray map = mapOf({"##########", "#  .@   .#", "##$$    ##", "## $.  # #", "#.   $.# #",
+                                  "#$$ .##  #", "#        #", "##########"});
+    SolverOptions hurried;
+    hurried.timeLimitSeconds = 1e-9;
+    const SolveResult late = solveLevel(levelFromMap(map), hurried);
+    EXPECT_EQ(late.outcome, SolveOutcome::TimeLimit);
+    EXPECT_EQ(late.summary(hurried).rfind("gave up: the time limit of 0.00 s was reached (", 0), 0u);
+
+    SolverOptions small;
+    small.maxStates = 20;
+    small.optimalStates = 10;
+    const SolveResult full = solveLevel(levelFromMap(map), small);
+    EXPECT_EQ(full.outcome, SolveOutcome::StateLimit);
+    EXPECT_EQ(full.summary(small).rfind("gave up: the memory limit of 20 positions was reached (", 0), 0u);
+}
+
+TEST(Solver, FallsBackToAWeightedSearchWhenTheOptimalPassRunsOutOfRoom) {
+    const QByteArray map = mapOf(
+        {"##########", "#        #", "# $ $ $  #", "#  $ $ $ #", "#  ......#", "#   @    #", "##########"});
+    SolverOptions options;
+    options.optimalStates = 50;
+    const SolveResult result = solveLevel(levelFromMap(map), options);
+    ASSERT_EQ(result.outcome, SolveOutcome::Solved);
+    EXPECT_FALSE(result.pushOptimal);
+    const auto played = replay(map, result.keys);
+    EXPECT_EQ(played.refusedKeys, 0);
+    EXPECT_EQ(played.completedAt, static_cast<int>(result.keys.size()) - 1);
+}
+
+TEST(PushBoardTest, DeadSquaresAreThoseNoPushCanTakeToATarget) {
+    // In a room with one target in the middle row, only that row away from the side walls is alive:
+    // a crate against a wall without a target can only slide along it.
+    const SolverLevel level = levelFromMap(mapOf({"#######", "#     #", "# .   #", "#   @ #", "#######"}));
+    const PushBoard board(level);
+    std::set<std::pair<int, int>> alive;
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 7; ++column) {
+            const int cell = PushBoard::cellOf(column, row);
+            if (!board.isWall(cell) && !board.isDead(cell)) alive.insert({column, row});
+        }
+    EXPECT_EQ(alive, (std::set<std::pair<int, int>>{{2, 2}, {3, 2}, {4, 2}}));
+
+    // Along a wall that has a target, the cells between the corners stay alive; corners never do.
+    const PushBoard wall(levelFromMap(mapOf({"#######", "#  .  #", "#     #", "#   @ #", "#######"})));
+    for (int column = 2; column <= 4; ++column)
+        EXPECT_FALSE(wall.isDead(PushBoard::cellOf(column, 1))) << column;
+    EXPECT_TRUE(wall.isDead(PushBoard::cellOf(1, 1)));
+    EXPECT_TRUE(wall.isDead(PushBoard::cellOf(5, 1)));
+    EXPECT_TRUE(wall.isDead(PushBoard::cellOf(1, 3)));
+}
+
+TEST(PushBoardTest, FreezeDeadlocksNeedEveryFrozenCrateOnATarget) {
+    const PushBoard open(levelFromMap(
+        mapOf({"########", "#      #", "#      #", "#      #", "#  ....#", "#  @   #", "########"})));
+    // Four crates in a square hold each other on both axes.
+    const auto square = cratesMap({{2, 1}, {3, 1}, {2, 2}, {3, 2}});
+    EXPECT_TRUE(open.isFrozenDeadlock(square, PushBoard::cellOf(3, 2)));
+    // Three of them leave every crate free to move one way or another.
+    const auto three = cratesMap({{2, 2}, {3, 2}, {2, 3}});
+    EXPECT_FALSE(open.isFrozenDeadlock(three, PushBoard::cellOf(2, 2)));
+
+    // Two crates side by side against a wall, on live cells (the wall has a target).
+    const PushBoard wall(
+        levelFromMap(mapOf({"#######", "#    .#", "#     #", "#  .. #", "# @   #", "#######"})));
+    const auto pair = cratesMap({{2, 1}, {3, 1}});
+    EXPECT_FALSE(wall.isDead(PushBoard::cellOf(2, 1)));
+    EXPECT_TRUE(wall.isFrozenDeadlock(pair, PushBoard::cellOf(3, 1)));
+    EXPECT_TRUE(wall.isFrozenDeadlock(pair, PushBoard::cellOf(2, 1)));
+    // Alone, the crate can still slide along the wall to the target.
+    const auto single = cratesMap({{2, 1}});
+    EXPECT_FALSE(wall.isFrozenDeadlock(single, PushBoard::cellOf(2, 1)));
+
+    // Frozen crates that all stand on targets are no deadlock: that part of the level is done.
+    const PushBoard done(
+        levelFromMap(mapOf({"#######", "#..  .#", "#     #", "#     #", "# @   #", "#######"})));
+    EXPECT_FALSE(done.isFrozenDeadlock(cratesMap({{1, 1}, {2, 1}}), PushBoard::cellOf(2, 1)));
+    // One of them off its target is.
+    const PushBoard half(
+        levelFromMap(mapOf({"#######", "#. . .#", "#     #", "#     #", "# @   #", "#######"})));
+    // The crate off its target is held by the one in the corner; the test starts from the crate
+    // whose freeze depends on others (the solver looks at the pushed crate and its neighbours).
+    EXPECT_TRUE(half.isFrozenDeadlock(cratesMap({{1, 1}, {2, 1}}), PushBoard::cellOf(2, 1)));
+}
+
+TEST(Solver, AgreesWithAnExhaustiveSearchOnRandomSmallBoards) {
+    std::mt19937 random(20240611);
+    int solvable = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        SolverLevel level;
+        const int width = 4 + static_cast<int>(random() % 3), height = 4 + static_cast<int>(random() % 3);
+        for (int r = 0; r < height + 2; ++r)
+            for (int c = 0; c < width + 2; ++c)
+                level.set(c, r,
+                          r == 0 || c == 0 || r == height + 1 || c == width + 1 ? Terrain::Wall
+                                                                                : Terrain::Floor);
+        for (int k = static_cast<int>(random() % 6); k > 0; --k)
+            level.set(1 + static_cast<int>(random() % width), 1 + static_cast<int>(random() % height),
+                      Terrain::Wall);
+        std::set<std::pair<int, int>> used;
+        auto pick = [&] {
+            for (;;) {
+                const int c = 1 + static_cast<int>(random() % width),
+                          r = 1 + static_cast<int>(random() % height);
+                if (level.at(c, r) == Terrain::Floor && used.insert({c, r}).second) return GridCell{c, r};
+            }
+        };
+        const int crates = 1 + static_cast<int>(random() % 3);
+        for (int k = 0; k < crates; ++k)
+            level.crates.push_back(pick());
+        for (int k = 0; k < crates; ++k) {
+            const GridCell t = pick();
+            level.set(t.column, t.row, Terrain::Target);
+        }
+        level.hasWorker = true;
+        level.worker = pick();
+
+        const int expected = exhaustivePushes(level);
+        const SolveResult result = solveLevel(level, quick());
+        if (expected < 0) {
+            EXPECT_EQ(result.outcome, SolveOutcome::NoSolution) << "trial " << trial;
+            continue;
+        }
+        ++solvable;
+        ASSERT_EQ(result.outcome, SolveOutcome::Solved) << "trial " << trial;
+        EXPECT_EQ(result.pushes, expected) << "trial " << trial;
+        // The keys do what the solver says under a straightforward simulation of pushing.
+        const std::string letters = keysAsLetters(level, result.keys);
+        EXPECT_EQ(letters.size(), result.keys.size()) << "trial " << trial;
+        EXPECT_EQ(
+            std::count_if(letters.begin(), letters.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }),
+            expected)
+            << "trial " << trial;
+    }
+    // The boards must exercise both answers.
+    EXPECT_GT(solvable, 30);
+    EXPECT_LT(solvable, 270);
+}
+
+} // namespace
