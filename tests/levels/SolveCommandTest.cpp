@@ -47,8 +47,8 @@ TEST_F(SolveCommand, WritesAMovementFileThatSolvesTheLevelInTheGame) {
     const QString out = FDir.filePath("level.cwm");
     const CommandRun run = solveCommand({map, "-o", out});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.startsWith("solved in 14 moves (6 pushes, fewest possible), "))
-        << run.out.toStdString();
+    EXPECT_TRUE(run.out.startsWith("solved in 14 moves (6 pushes), ")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\nno solution needs fewer pushes\n"));
     EXPECT_TRUE(run.out.contains("written to " + out));
 
     const QByteArray keys = TMovementRecording::LoadFromFile(out).Bytes();
@@ -62,9 +62,9 @@ TEST_F(SolveCommand, PrintsTheSolutionInLettersWithoutAnOutputFile) {
     const CommandRun run = solveCommand({write("level.map", Solvable)});
     EXPECT_EQ(run.exitCode, 0);
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[1].size(), 14);
-    EXPECT_EQ(lines[1].count(QRegularExpression("[LURD]")), 6);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[2].size(), 14);
+    EXPECT_EQ(lines[2].count(QRegularExpression("[LURD]")), 6);
     EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), QStringList{"level.map"});
 }
 

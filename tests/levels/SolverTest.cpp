@@ -106,10 +106,11 @@ TEST_P(SolvableBoards, FindsTheFewestPushesAndTheGameAcceptsEveryKey) {
     EXPECT_EQ(played.refusedKeys, 0);
     EXPECT_EQ(played.pushes, c.pushes);
     EXPECT_EQ(played.completedAt, static_cast<int>(result.keys.size()) - 1);
-    EXPECT_EQ(result.summary(quick()).rfind("solved in " + std::to_string(result.keys.size()) + " moves (" +
-                                                std::to_string(c.pushes) + " pushes",
-                                            0),
-              0u);
+    const std::string expected = "solved in " + std::to_string(result.keys.size()) + " moves (" +
+                                 std::to_string(c.pushes) + " pushes), " + std::to_string(result.states) +
+                                 " states, ";
+    EXPECT_EQ(result.summary(quick()).rfind(expected, 0), 0u) << result.summary(quick());
+    EXPECT_EQ(result.summary(quick()).back(), 's');
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -692,8 +692,8 @@ std::string SolveResult::summary(const SolverOptions& options) const {
     const std::string figures = std::to_string(states) + " states, " + formatSeconds(seconds);
     switch (outcome) {
     case SolveOutcome::Solved:
-        return "solved in " + std::to_string(keys.size()) + " moves (" + std::to_string(pushes) + " pushes" +
-               (pushOptimal ? ", fewest possible" : "") + "), " + figures;
+        return "solved in " + std::to_string(keys.size()) + " moves (" + std::to_string(pushes) +
+               " pushes), " + figures;
     case SolveOutcome::NoSolution:
         return "no solution: " + reason + " (" + figures + ")";
     case SolveOutcome::TimeLimit:

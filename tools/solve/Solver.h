@@ -15,8 +15,8 @@ namespace solve {
 struct SolverOptions {
     // Wall-clock time the whole search may take, in seconds.
     double timeLimitSeconds = 60.0;
-    // The most positions kept in memory; about 60 bytes each with ten crates.
-    std::size_t maxStates = 12'000'000;
+    // The most positions kept in memory: about 70 bytes each with ten crates, so some 400 MB.
+    std::size_t maxStates = 6'000'000;
     // Positions the first, push-optimal pass may keep before the search turns to a weighted pass
     // that finds a longer solution much sooner. Zero skips the optimal pass.
     std::size_t optimalStates = 1'500'000;

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         const solve::SolveResult result = solve::solveLevel(level, options);
         std::printf("%s\n", result.summary(options).c_str());
         if (result.outcome != solve::SolveOutcome::Solved) return 1;
+        if (result.pushOptimal) std::printf("no solution needs fewer pushes\n");
         if (outPath.isEmpty()) {
             std::printf("%s\n", solve::keysAsLetters(level, result.keys).c_str());
         } else {
