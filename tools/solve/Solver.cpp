@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <queue>
 #include <random>
 
@@ -17,9 +18,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int Infinite = 1 << 24;
-// What an unreachable crate-to-target pair costs in the matching: more than any real solution.
-constexpr int NoPath = 1 << 16;
+// What an unreachable crate-to-target pair costs in the matching: more than all real push
+// distances together (693 cells, each at most 693 pushes from a target).
+constexpr int NoPath = 1 << 20;
+// The bound of a position whose crates cannot all reach a target of their own.
+constexpr int Infinite = 1 << 28;
+// Larger than any sum of costs and potentials the matching meets, even with every cell a crate.
+constexpr int Unbounded = std::numeric_limits<int>::max() / 2;
 
 struct Push {
     int from;      // the cell the crate leaves
@@ -53,12 +58,12 @@ class MatchingBound {
         for (int i = 1; i <= n; ++i) {
             FOwner[0] = i;
             int j0 = 0;
-            std::fill(FMin.begin(), FMin.end(), Infinite);
+            std::fill(FMin.begin(), FMin.end(), Unbounded);
             std::fill(FUsed.begin(), FUsed.end(), 0);
             do {
                 FUsed[static_cast<std::size_t>(j0)] = 1;
                 const int i0 = FOwner[static_cast<std::size_t>(j0)];
-                int delta = Infinite;
+                int delta = Unbounded;
                 int j1 = 0;
                 for (int j = 1; j <= m; ++j) {
                     if (FUsed[static_cast<std::size_t>(j)]) continue;
@@ -142,9 +147,8 @@ class Search {
         for (auto c : start)
             hash ^= zobrist().crate[c];
         FSlots.assign(1u << 16, 0);
-        add(start.data(), worker, hash, 0, h, NoParent, 0, 0);
+        add(start.data(), worker, hash, 0, std::min(h, DeadEnd - 1), NoParent, 0, 0);
 
-        std::size_t expansions = 0;
         while (!FOpen.empty()) {
             const Entry entry = FOpen.top();
             FOpen.pop();
@@ -154,11 +158,17 @@ class Search {
                 FGoal = entry.node;
                 return End::Solved;
             }
-            if ((++expansions & 255) == 0 && Clock::now() >= FDeadline) return End::TimeLimit;
+            // Reading the clock costs far less than an expansion, even on the smallest board.
+            if (Clock::now() >= FDeadline) return End::TimeLimit;
+            // A node counts pushes in 16 bits; a path that long is given up rather than wrapped.
+            if (node.g >= DeadEnd - 1) {
+                FCutShort = true;
+                continue;
+            }
             expand(entry.node);
             if (FNodes.size() >= FStateLimit) return End::StateLimit;
         }
-        return End::Exhausted;
+        return FCutShort ? End::StateLimit : End::Exhausted;
     }
 
     std::size_t states() const { return FNodes.size(); }
@@ -505,8 +515,10 @@ class Search {
         }
         // The bound is only worked out for positions not seen before. A position whose crates
         // cannot all reach a target of their own is kept as a dead end, so it is not weighed again.
+        // A smaller bound is still a bound, so a huge one is cut to what a node holds.
         const int h = FBound(crates, FCount);
-        add(crates, worker, crateHash, g, h < Infinite ? h : DeadEnd, parent, from, direction);
+        add(crates, worker, crateHash, g, h < Infinite ? std::min(h, DeadEnd - 1) : DeadEnd, parent, from,
+            direction);
     }
 
     void add(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g, int h,
@@ -554,6 +566,7 @@ class Search {
     std::vector<std::uint32_t> FSlots; // open addressing: node index + 1, 0 for an empty slot
     std::priority_queue<Entry> FOpen;
     std::uint32_t FGoal = 0;
+    bool FCutShort = false;
 
     // Scratch space of one expansion.
     std::vector<std::uint8_t> FCrateMap;
