@@ -2,6 +2,7 @@
 // replay and completion, played on small maps in a folder of their own.
 #include "board/Board.h"
 #include "sharing/_frmVictory_Unit.h"
+#include "shell/globals_unit.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/EffectLabel.h"
 #include "ui/Image.h"
@@ -167,6 +168,50 @@ TEST_F(GameTest, FinishingTheLastLevelWinsTheGameAndReturnsToLevelOne) {
     QFile levelSound(QApplication::applicationDirPath() + "/sound/finish-level.wav");
     ASSERT_TRUE(levelSound.open(QIODevice::ReadOnly));
     EXPECT_EQ(form->FFinishSound->Bytes(), levelSound.readAll()) << "the level-finished sound is back";
+}
+
+// The level folder of these tests holds no sound and no music: everything that cannot be opened is
+// logged, and the game carries on silently.
+TEST_F(GameTest, MissingSoundsAndMusicAreLoggedAndPlayGoesOn) {
+    QTemporaryDir programDir;
+    TGlobals globals(programDir.path() + "/");
+    Globals = &globals;
+    writeMap(21, kSmallLevel);
+    form->FLevel = 21;
+    form->act_Refresh->trigger();
+    EXPECT_FALSE(form->FInputLocked) << "a level without its music still starts";
+    press(Qt::Key_C);
+    EXPECT_EQ(form->FLevel, 1);
+    EXPECT_FALSE(form->FInputLocked);
+    Globals = nullptr;
+
+    QFile log(globals.FExceptLogFile);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(log.readAll());
+    EXPECT_TRUE(text.contains("level21.mid") || text.contains("music file")) << text.toStdString();
+    EXPECT_TRUE(text.contains("finish-game.wav")) << text.toStdString();
+    EXPECT_TRUE(text.contains("finish-level.wav")) << text.toStdString();
+    // None of these texts is numbered, so the player saw only the game-won message.
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "CONGRATULATION!\r\nYOU WON THE GAME");
+}
+
+TEST_F(GameTest, ALevelStartEndsARunningReplay) {
+    form->act_Refresh->trigger();
+    const QString path = dir.filePath("walk.cwm");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3, char(39)));
+    }
+    dialogs.fileAnswers = {path};
+    form->act_open->trigger();
+    form->Timer_replayTimer();
+    EXPECT_EQ(worker(), QPoint(2, 1));
+    form->act_Refresh->trigger();
+    form->Timer_replayTimer();
+    EXPECT_FALSE(form->Timer_replay->isActive()) << "the new level's empty recording ends the replay";
+    EXPECT_EQ(worker(), QPoint(1, 1));
 }
 
 TEST_F(GameTest, RefreshMidLevelRebuildsTheLevel) {
