@@ -168,6 +168,22 @@ class Game:
             self.xdotool("key", then)
         time.sleep(0.5)
 
+    def choose_level(self, level):
+        """Opens the status bar's level menu and picks the button of the given level."""
+        self.click(490, 796)  # the drop-down arrow of the level button
+        time.sleep(0.5)
+        self.xdotool("key", *(["Down"] * level), "Return")
+
+    def answer(self, name, *keys, label=None, timeout=10):
+        """Waits for the window called name, screenshots it when label is given, presses keys in it."""
+        window = self.find_window(name, timeout)
+        if label:
+            self.screenshot_window(window, label)
+        self.xdotool("windowfocus", "--sync", window)
+        if keys:
+            self.xdotool("key", *keys)
+        return window
+
     def running(self):
         return self.proc.poll() is None
 

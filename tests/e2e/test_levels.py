@@ -58,20 +58,14 @@ def main():
         # Only level 1 is open: a wrong code and Cancel leave level 1 in play; its own button
         # neither asks for a code nor restarts it.
         for answer in ("pallet", None):
-            game.click(490, 796)
-            time.sleep(0.5)
-            game.xdotool("key", "Down", "Down", "Return")
-            box = game.find_window("Changing Level")
+            game.choose_level(2)
             if answer is None:
-                game.xdotool("windowfocus", "--sync", box)
-                game.xdotool("key", "Escape")
+                game.answer("Changing Level", "Escape")
             else:
-                game.type_into(box, answer)
+                game.type_into(game.find_window("Changing Level"), answer)
             time.sleep(0.5)
             check(game.title() == "Cratewright v1.2 - level 1", f"after {answer!r}: {game.title()!r}")
-        game.click(490, 796)
-        time.sleep(0.5)
-        game.xdotool("key", "Down", "Return")
+        game.choose_level(1)
         check(no_window(game, "Changing Level"), "the open level asked for a code")
 
         # A movement file opened through the real dialog replays two keys a second, counts
@@ -98,10 +92,7 @@ def main():
         game.key("F5")
         time.sleep(0.5)
         game.key(*[KEYS[k] for k in keys])
-        dialog = game.find_window("^Victory Dialog$")
-        game.screenshot_window(dialog, "level1-won")
-        game.xdotool("windowfocus", "--sync", dialog)
-        game.xdotool("key", "Escape")
+        game.answer("^Victory Dialog$", "Escape", label="level1-won")
         time.sleep(0.5)
         check(game.title() == "Cratewright v1.2 - level 2", f"after solving level 1: {game.title()!r}")
         check(game.close_window() == 0, "the game did not close cleanly")

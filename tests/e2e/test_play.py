@@ -60,11 +60,8 @@ def main():
             check(f.read() == bytes([39, 39, 39, 39]), "the saved movements differ")
 
         # A locked level opens with its code typed into the real input box.
-        game.click(490, 796)  # the level button's drop-down arrow
-        time.sleep(0.5)
-        game.xdotool("key", "Down", "Down", "Down", "Return")
-        box = game.find_window("Changing Level")
-        game.type_into(box, "Forklift")
+        game.choose_level(3)
+        game.type_into(game.find_window("Changing Level"), "Forklift")
         time.sleep(0.5)
         check(game.title() == "Cratewright v1.2 - level 3", f"caption after the code: {game.title()!r}")
         game.screenshot("level3")

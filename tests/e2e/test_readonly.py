@@ -19,10 +19,7 @@ def main():
             # root writes anywhere; run the game as an ordinary user so the folder really is closed.
             command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", game.exe]
         game.proc = subprocess.Popen(command, cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        box = game.find_window("^Error$", timeout=20)
-        game.screenshot_window(box, "box")
-        game.xdotool("windowfocus", "--sync", box)
-        game.xdotool("key", "Return")
+        game.answer("^Error$", "Return", label="box", timeout=20)
         code = game.wait(10)
         err = game.proc.stderr.read().decode(errors="replace")
         check(code != 0, "the game reported success")
