@@ -121,21 +121,6 @@ void T_frm_main::LoadLevelMap(int level) {
     setWindowTitle(QStringLiteral("Cratewright v1.2 - level ") + QString::number(FLevel));
 }
 
-TBox* T_frm_main::CrateAt(int Column, int Row) const {
-    for (const auto& box : FBoxes)
-        if (box->PosX() == Column && box->PosY() == Row) return box.get();
-    return nullptr;
-}
-
-bool T_frm_main::AllCratesOnTargets() const {
-    for (const auto& box : FBoxes) {
-        if (!isOnBoard(box->PosX(), box->PosY())) return false;
-        if (FBoard[static_cast<size_t>(box->PosX())][static_cast<size_t>(box->PosY())] != CellCrateOnTarget)
-            return false;
-    }
-    return true;
-}
-
 void T_frm_main::keyPressEvent(QKeyEvent* event) {
     const uint16_t key = virtualKey(event->key());
     if (key == 0) {
@@ -212,10 +197,19 @@ void T_frm_main::act_RefreshExecute() {
     setMovesCaption();
     FMovements = std::make_unique<TMovementRecording>();
     LoadLevelMap(FLevel);
-    if (FLevel >= kFirstLevel && static_cast<size_t>(FLevel) <= FLevelButtons.size())
-        FLevelButtons[static_cast<size_t>(FLevel - 1)]->setChecked(true);
+    checkCurrentLevelButton();
     dxStatusBar->dxLevels->setText(levelCaption(FLevel));
     FInputLocked = false;
+}
+
+void T_frm_main::checkCurrentLevelButton() {
+    if (FLevel >= kFirstLevel && static_cast<size_t>(FLevel) <= FLevelButtons.size())
+        FLevelButtons[static_cast<size_t>(FLevel - 1)]->setChecked(true);
+}
+
+void T_frm_main::unlockLevelButton(QAction* button) {
+    button->setData(1);
+    button->setIcon(QIcon());
 }
 
 void T_frm_main::act_create_levels_itemsExecute() {
@@ -246,17 +240,15 @@ void T_frm_main::act_btnlevel_changeExecute(QObject* Sender) {
     if (button->data().toInt() == 0) {
         const auto typed = Dialogs().InputBox(QStringLiteral("Changing Level"), QStringLiteral("Enter level code"),
                                               QString());
-        if (typed && level >= 2 && level <= kLastLevel && *typed == FLevelCodes[static_cast<size_t>(level)]) {
-            button->setData(1);
-            button->setIcon(QIcon());
-        }
+        if (typed && level >= 2 && level <= kLastLevel && *typed == FLevelCodes[static_cast<size_t>(level)])
+            unlockLevelButton(button);
     }
     if (level != FLevel && button->data().toInt() == 1) {
         FLevel = level;
         act_Refresh->trigger();
         dxStatusBar->dxLevels->setText(button->text());
-    } else if (FLevel >= kFirstLevel && static_cast<size_t>(FLevel) <= FLevelButtons.size()) {
-        FLevelButtons[static_cast<size_t>(FLevel - 1)]->setChecked(true);
+    } else {
+        checkCurrentLevelButton();
     }
 }
 
@@ -311,9 +303,7 @@ void T_frm_main::CompleteLevel() {
             FMovements ? *FMovements : kNoRecording);
         if (FLevel < kLastLevel) {
             victory->lblpass->setText(FLevelCodes[static_cast<size_t>(FLevel + 1)]);
-            QAction* next = FLevelButtons[static_cast<size_t>(FLevel)];
-            next->setData(1);
-            next->setIcon(QIcon());
+            unlockLevelButton(FLevelButtons[static_cast<size_t>(FLevel)]);
         } else {
             victory->lblpass->setText(QStringLiteral("No more levels"));
         }

@@ -105,9 +105,6 @@ public:
     void LoadLevelMap(int level);
     // The key-down handler of the window and of the replay; Key is a virtual-key code.
     void FormKeyDown(QObject* Sender, uint16_t Key, Qt::KeyboardModifiers Shift);
-    // The first crate on (Column, Row), or none.
-    TBox* CrateAt(int Column, int Row) const;
-    bool AllCratesOnTargets() const;
     // The pane colour of the current colour scheme, behind the victory dialog's award picture.
     QColor SkinPaneColor() const;
 
@@ -195,6 +192,10 @@ private:
     // Lets waiting events (paints, timer ticks, keys) run in the middle of a sequence.
     void processPendingMessages();
     void setMovesCaption();
+    // The level button of the current level goes down; its group releases the others.
+    void checkCurrentLevelButton();
+    // The level button opens for good and loses its lock.
+    static void unlockLevelButton(QAction* button);
 
     // The ribbon's part of the window (_frm_main_Ribbon.cpp).
     void createRibbonGroups();
