@@ -1,10 +1,13 @@
-// One key press through the main window: the move rules, the board, the pieces and the recording,
-// without painting (the window is never shown).
+// One key press through the main window and the game session: the move rules, the board, the
+// sprites and the recording, without painting (the window is never shown); and one level start from
+// F5 to the drawn board with its music started.
+#include "board/BoardView.h"
 #include "ui/_frm_main_Unit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -32,18 +35,19 @@ void BM_WalkKey(benchmark::State& state) {
     QTemporaryDir dir;
     prepareLevel(dir);
     T_frm_main form;
-    form.FAppDir = dir.path() + "/";
-    form.act_Refresh->trigger();
-    uint16_t key = 39;
+    form.setDataDirectory(dir.path());
+    form.restartLevel();
+    Qt::Key key = Qt::Key_Right;
     int steps = 0;
     for (auto _ : state) {
-        form.FormKeyDown(&form, key, Qt::NoModifier);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &press);
         if (++steps == 10) { // walk ten cells along row 1, then turn around
             steps = 0;
-            key = key == 39 ? 37 : 39;
+            key = key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
         }
     }
-    state.counters["moves"] = form.FMoveCount;
+    state.counters["moves"] = form.session().moveCount();
 }
 BENCHMARK(BM_WalkKey);
 
@@ -51,21 +55,43 @@ void BM_PushKey(benchmark::State& state) {
     QTemporaryDir dir;
     prepareLevel(dir);
     T_frm_main form;
-    form.FAppDir = dir.path() + "/";
-    form.act_Refresh->trigger();
-    form.FormKeyDown(&form, 40, Qt::NoModifier); // down into row 2, left of the crate
-    for (int i = 0; i < 6; ++i) form.FormKeyDown(&form, 39, Qt::NoModifier);
-    uint16_t key = 39;
+    form.setDataDirectory(dir.path());
+    form.restartLevel();
+    const auto press = [&form](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &event);
+    };
+    press(Qt::Key_Down); // down into row 2, left of the crate
+    for (int i = 0; i < 6; ++i) press(Qt::Key_Right);
+    Qt::Key key = Qt::Key_Right;
     int pushes = 0;
     for (auto _ : state) {
-        form.FormKeyDown(&form, key, Qt::NoModifier);
+        press(key);
         if (++pushes == 5) { // push five cells, then walk back the same way
             pushes = 0;
-            key = key == 39 ? 37 : 39;
+            key = key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
         }
     }
 }
 BENCHMARK(BM_PushKey);
+
+// F5 on a level: the music stopped and started again, the map read, the playfield drawn from its
+// scenery, the sprites placed, and the window painted.
+void BM_LevelStart(benchmark::State& state) {
+    QTemporaryDir dir;
+    prepareLevel(dir);
+    QDir().mkpath(dir.filePath("music"));
+    QFile::copy(QStringLiteral(CW_SOURCE_DIR "/data/music/level01.mid"), dir.filePath("music/level01.mid"));
+    T_frm_main form;
+    form.setDataDirectory(dir.path());
+    QImage canvas(form.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        form.restartLevel();
+        form.render(&canvas);
+    }
+    state.counters["crates"] = form.boardView().crateCount();
+}
+BENCHMARK(BM_LevelStart)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,52 +16,52 @@ const char* const kWarehouse = "1111111111111111111111111111111\n"
                                "1000000000000000000000000000001\n"
                                "1111111111111111111111111111111\n";
 
-TLevelState warehouse() {
+LevelState warehouse() {
     return startLevelState(parseMapLevel(kWarehouse));
 }
 
 // Walking left and right in the open: the cheapest accepted key.
 void BM_WalkKey(benchmark::State& s) {
-    TLevelState state = warehouse();
-    uint16_t key = kKeyLeft;
+    LevelState state = warehouse();
+    GameKey key = GameKey::Left;
     for (auto _ : s) {
-        benchmark::DoNotOptimize(state.pressKey(key));
-        key = key == kKeyLeft ? kKeyRight : kKeyLeft;
+        benchmark::DoNotOptimize(state.press(key));
+        key = key == GameKey::Left ? GameKey::Right : GameKey::Left;
     }
 }
 BENCHMARK(BM_WalkKey);
 
-// A push that puts the last of 21 crates on its target: every effect, and a completion test
+// A push that puts the last of 21 crates on its target: both cells rewritten, and a completion test
 // that has to look at all the crates.
 void BM_PushLastCrateKey(benchmark::State& s) {
-    TLevelState state;
-    ClearBoard(state.Board);
+    LevelState state;
+    ClearBoard(state.board);
     for (int column = 1; column <= 20; ++column) {
-        state.Board[column][2] = CellCrateOnTarget;
-        state.Crates.push_back({column, 2});
+        state.board[column][2] = CellCrateOnTarget;
+        state.crates.push_back({column, 2});
     }
-    state.Board[3][4] = CellCrate;
-    state.Board[4][4] = CellTarget;
-    state.Crates.push_back({3, 4});
-    state.Worker = {2, 4};
+    state.board[3][4] = CellCrate;
+    state.board[4][4] = CellTarget;
+    state.crates.push_back({3, 4});
+    state.worker = {2, 4};
     for (auto _ : s) {
-        const TMoveResult result =
-            applyMoveRules(state.Board, state.Worker, state.Facing, state.Crates, kKeyRight);
+        const MoveResult result =
+            applyMoveRules(state.board, state.worker, state.facing, state.crates, GameKey::Right);
         benchmark::DoNotOptimize(result);
     }
     s.counters["completes"] =
-        applyMoveRules(state.Board, state.Worker, state.Facing, state.Crates, kKeyRight).Completes;
+        applyMoveRules(state.board, state.worker, state.facing, state.crates, GameKey::Right).completes;
 }
 BENCHMARK(BM_PushLastCrateKey);
 
 // A push toward a crate that cannot move, on the crowded level: the look-up and the completion
 // test run over all 20 crates.
 void BM_RefusedPushKeyAmongManyCrates(benchmark::State& s) {
-    TLevelState state = warehouse();
-    state.Worker = {11, 1};
+    LevelState state = warehouse();
+    state.worker = {11, 1};
     for (auto _ : s) {
-        const TMoveResult result =
-            applyMoveRules(state.Board, state.Worker, state.Facing, state.Crates, kKeyDown);
+        const MoveResult result =
+            applyMoveRules(state.board, state.worker, state.facing, state.crates, GameKey::Down);
         benchmark::DoNotOptimize(result);
     }
 }

@@ -106,7 +106,10 @@ void applyMapAction(TMapLevel& level, const TMapAction& action) {
         level.WorkerStart = action.Cell;
         break;
     case TMapActionKind::DrawWall:
+        level.scenery.walls.push_back(action.Cell);
+        break;
     case TMapActionKind::DrawCross:
+        level.scenery.crosses.push_back(action.Cell);
         break;
     }
 }

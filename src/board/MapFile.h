@@ -65,13 +65,22 @@ void readMapFile(const QString& path, const TMapActionSink& sink);
 // Reads the map file at path into the list of actions in reading order.
 std::vector<TMapAction> readMapActions(const QString& path);
 
-// A level as the map alone describes it, for the tools and tests that need no window: the board
-// after a clear and the map's actions, the crates in the order the map creates them, and the last
-// worker start, if the map has one.
+// What the playfield shows of a level besides its pieces: the wall and cross pictures the map
+// asks for, drawn once when the level starts. Pushing crates never changes it.
+struct Scenery {
+    std::vector<TCell> walls;
+    std::vector<TCell> crosses;
+
+    friend bool operator==(const Scenery&, const Scenery&) = default;
+};
+
+// A level as its map describes it: the board after a clear and the map's actions, the crates in
+// the order the map creates them, the last worker start, if the map has one, and the scenery.
 struct TMapLevel {
     TBoard Board{};
     std::vector<TCell> Crates;
     std::optional<TCell> WorkerStart;
+    Scenery scenery;
 };
 
 void applyMapAction(TMapLevel& level, const TMapAction& action);

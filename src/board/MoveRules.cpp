@@ -1,4 +1,4 @@
-// Move rules: walks, pushes, the C key, counting, recording and the completion test.
+// Move rules: walks, pushes, the C key and the completion test.
 #include "board/MoveRules.h"
 
 namespace {
@@ -16,38 +16,7 @@ bool holdsCrate(uint8_t code) {
     return code == CellCrate || code == CellCrateOnTarget;
 }
 
-TMoveEffect effect(TMoveEffectKind kind, TCell cell = {}, uint8_t value = 0, int crate = -1) {
-    TMoveEffect e;
-    e.Kind = kind;
-    e.Cell = cell;
-    e.Value = value;
-    e.Crate = crate;
-    return e;
-}
-
 } // namespace
-
-bool keyDirection(uint16_t key, int& dx, int& dy) {
-    switch (key) {
-    case kKeyLeft:
-        dx = -1, dy = 0;
-        return true;
-    case kKeyUp:
-        dx = 0, dy = -1;
-        return true;
-    case kKeyRight:
-        dx = 1, dy = 0;
-        return true;
-    case kKeyDown:
-        dx = 0, dy = 1;
-        return true;
-    case kKeyFinish:
-        dx = 0, dy = 0;
-        return true;
-    default:
-        return false;
-    }
-}
 
 int CrateAt(std::span<const TCell> crates, int column, int row) {
     for (size_t i = 0; i < crates.size(); ++i)
@@ -61,127 +30,81 @@ bool AllCratesOnTargets(const TBoard& board, std::span<const TCell> crates) {
     return true;
 }
 
-TMoveResult applyMoveRules(const TBoard& board, TCell worker, uint8_t facing, std::span<const TCell> crates,
-                           uint16_t key, Qt::KeyboardModifiers /*modifiers: never looked at*/,
-                           bool replaying) {
-    TMoveResult result;
-    result.Worker = worker;
-    result.Facing = facing;
-    result.Board = board;
+MoveResult applyMoveRules(const TBoard& board, TCell worker, std::optional<Direction> facing,
+                          std::span<const TCell> crates, GameKey key, bool replaying) {
+    MoveResult result;
+    result.worker = worker;
+    result.facing = facing;
+    result.board = board;
+    result.finish = key == GameKey::Finish;
 
-    int dx = 0;
-    int dy = 0;
-    if (!keyDirection(key, dx, dy)) return result;
-    result.Known = true;
-    result.Finish = key == kKeyFinish;
-
-    const TCell next{worker.Column + dx, worker.Row + dy};
-    const TCell beyond{worker.Column + 2 * dx, worker.Row + 2 * dy};
+    const std::optional<Direction> direction = directionOf(key);
+    // C "walks" onto the worker's own cell: the worker keeps its facing and makes its step.
+    const TCell next = direction ? step(worker, *direction) : worker;
     // The crate is looked up before anything moves; the completion test below depends on it
     // even when the push is refused.
-    result.Crate = CrateAt(crates, next.Column, next.Row);
+    result.crate = CrateAt(crates, next.Column, next.Row);
 
     const uint8_t nextCode = codeAt(board, next);
     if (isWalkable(nextCode)) {
-        // A walk. C walks onto the worker's own cell and keeps the facing the worker has.
-        result.Facing = result.Finish ? facing : static_cast<uint8_t>(key);
-        result.Worker = next;
-        result.Accepted = true;
-        result.Effects.push(effect(TMoveEffectKind::PlaceWorker, next, result.Facing));
-    } else if (holdsCrate(nextCode) && result.Crate >= 0) {
+        if (direction) result.facing = direction;
+        result.worker = next;
+        result.accepted = true;
+    } else if (holdsCrate(nextCode) && result.crate >= 0 && direction) {
+        const TCell beyond = step(next, *direction);
         const uint8_t beyondCode = codeAt(board, beyond);
         if (isWalkable(beyondCode)) {
-            result.Pushed = true;
-            result.Accepted = true;
-            result.CrateTo = beyond;
-            result.Effects.push(effect(TMoveEffectKind::MoveCrate, beyond, 0, result.Crate));
-
-            // The worker's column is set before its row, and each turns the worker the way it
-            // moves, exactly as the piece's own setters do.
-            uint8_t newFacing = facing;
-            if (next.Column > worker.Column)
-                newFacing = static_cast<uint8_t>(kKeyRight);
-            else if (next.Column < worker.Column)
-                newFacing = static_cast<uint8_t>(kKeyLeft);
-            if (next.Row > worker.Row)
-                newFacing = static_cast<uint8_t>(kKeyDown);
-            else if (next.Row < worker.Row)
-                newFacing = static_cast<uint8_t>(kKeyUp);
-            result.Facing = newFacing;
-            result.Worker = next;
-            result.Effects.push(effect(TMoveEffectKind::MoveWorker, next));
-
-            const uint8_t crateCode = beyondCode == CellTarget ? CellCrateOnTarget : CellCrate;
-            const uint8_t leftCode = nextCode == CellCrate ? CellFloor : CellTarget;
-            result.Board[beyond.Column][beyond.Row] = crateCode;
-            result.Board[next.Column][next.Row] = leftCode;
-            result.Effects.push(effect(TMoveEffectKind::SetCell, beyond, crateCode));
-            result.Effects.push(effect(TMoveEffectKind::SetCell, next, leftCode));
+            result.pushed = true;
+            result.accepted = true;
+            result.crateTo = beyond;
+            result.facing = direction;
+            result.worker = next;
+            result.board[beyond.Column][beyond.Row] = beyondCode == CellTarget ? CellCrateOnTarget : CellCrate;
+            result.board[next.Column][next.Row] = nextCode == CellCrate ? CellFloor : CellTarget;
         }
-    }
-
-    if (result.Accepted && !replaying) {
-        result.Effects.push(effect(TMoveEffectKind::CountMove));
-        result.Effects.push(effect(TMoveEffectKind::RecordKey, {}, static_cast<uint8_t>(key & 0xFF)));
-        result.Effects.push(effect(TMoveEffectKind::ShowCount));
     }
 
     if (!replaying) {
-        bool complete = result.Finish;
-        if (!complete && result.Crate >= 0) {
+        // A push that was refused still runs the completion test when a crate was in the way:
+        // with every crate already on its target, bumping into one finishes the level.
+        bool complete = result.finish;
+        if (!complete && result.crate >= 0) {
             complete = true;
             for (size_t i = 0; i < crates.size() && complete; ++i) {
-                const TCell cell =
-                    static_cast<int>(i) == result.Crate && result.Pushed ? result.CrateTo : crates[i];
-                complete = codeAt(result.Board, cell) == CellCrateOnTarget;
+                const TCell cell = static_cast<int>(i) == result.crate && result.pushed ? result.crateTo : crates[i];
+                complete = codeAt(result.board, cell) == CellCrateOnTarget;
             }
         }
-        if (complete) {
-            result.Completes = true;
-            result.Effects.push(effect(TMoveEffectKind::Complete));
-        }
+        result.completes = complete;
     }
     return result;
 }
 
-TMoveResult TLevelState::pressKey(uint16_t key, Qt::KeyboardModifiers modifiers, bool replaying) {
-    TMoveResult result = applyMoveRules(Board, Worker, Facing, Crates, key, modifiers, replaying);
-    for (const TMoveEffect& effect : result.Effects) {
-        switch (effect.Kind) {
-        case TMoveEffectKind::MoveCrate:
-            Crates[static_cast<size_t>(effect.Crate)] = effect.Cell;
-            if (!replaying) ++PushCount;
-            break;
-        case TMoveEffectKind::PlaceWorker:
-        case TMoveEffectKind::MoveWorker:
-            Worker = effect.Cell;
-            break;
-        case TMoveEffectKind::SetCell:
-            Board[effect.Cell.Column][effect.Cell.Row] = effect.Value;
-            break;
-        case TMoveEffectKind::CountMove:
-            ++MoveCount;
-            break;
-        case TMoveEffectKind::RecordKey:
-        case TMoveEffectKind::ShowCount:
-        case TMoveEffectKind::Complete:
-            break;
-        }
+MoveResult LevelState::press(GameKey key, bool replaying) {
+    MoveResult result = applyMoveRules(board, worker, facing, crates, key, replaying);
+    if (!result.accepted) return result;
+    board = result.board;
+    worker = result.worker;
+    facing = result.facing;
+    if (result.pushed) crates[static_cast<size_t>(result.crate)] = result.crateTo;
+    // Replayed keys move the pieces but are not counted: the count is the player's own.
+    if (!replaying) {
+        ++moveCount;
+        if (result.pushed) ++pushCount;
     }
-    Facing = result.Facing;
     return result;
 }
 
-TLevelState startLevelState(const TMapLevel& level, TCell workerBefore, uint8_t facingBefore) {
-    TLevelState state;
-    state.Board = level.Board;
-    state.Crates = level.Crates;
+LevelState startLevelState(const TMapLevel& level, TCell workerBefore, std::optional<Direction> facingBefore) {
+    LevelState state;
+    state.board = level.Board;
+    state.crates = level.Crates;
     if (level.WorkerStart) {
-        state.Worker = *level.WorkerStart;
-        state.Facing = static_cast<uint8_t>(kKeyUp);
+        state.worker = *level.WorkerStart;
+        state.facing = Direction::Up;
     } else {
-        state.Worker = workerBefore;
-        state.Facing = facingBefore;
+        state.worker = workerBefore;
+        state.facing = facingBefore;
     }
     return state;
 }

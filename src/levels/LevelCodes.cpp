@@ -50,10 +50,4 @@ TLevelCodes decodeLevelCodes() {
     return codes;
 }
 
-int levelFromCaption(const QString& caption) {
-    bool ok = false;
-    const int level = caption.mid(6, 2).toInt(&ok, 10);
-    return ok ? level : 0;
-}
-
 QString levelCaption(int level) { return QStringLiteral("Level ") + QString::number(level); }

@@ -25,8 +25,5 @@ QString decodeLevelCode(const char* encoded);
 using TLevelCodes = std::array<QString, kLastLevel + 1>;
 TLevelCodes decodeLevelCodes();
 
-// The level number a level button's caption ("Level 7", "Level 12") stands for: the characters at
-// positions 7 and 8 (counted from 1) read as a decimal number; 0 when they do not read as one.
-int levelFromCaption(const QString& caption);
 // The caption of a level's button and of the status-bar level item.
 QString levelCaption(int level);

@@ -9,6 +9,36 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+constexpr uint8_t kLeftByte = 37;
+constexpr uint8_t kUpByte = 38;
+constexpr uint8_t kRightByte = 39;
+constexpr uint8_t kDownByte = 40;
+constexpr uint8_t kFinishByte = 67;
+} // namespace
+
+uint8_t movementByte(GameKey key) {
+    switch (key) {
+    case GameKey::Left: return kLeftByte;
+    case GameKey::Up: return kUpByte;
+    case GameKey::Right: return kRightByte;
+    case GameKey::Down: return kDownByte;
+    case GameKey::Finish: return kFinishByte;
+    }
+    return 0;
+}
+
+std::optional<GameKey> keyFromMovementByte(uint8_t byte) {
+    switch (byte) {
+    case kLeftByte: return GameKey::Left;
+    case kUpByte: return GameKey::Up;
+    case kRightByte: return GameKey::Right;
+    case kDownByte: return GameKey::Down;
+    case kFinishByte: return GameKey::Finish;
+    default: return std::nullopt;
+    }
+}
+
 TMovementRecording::TMovementRecording(QByteArray bytes) : FData(std::move(bytes)) {}
 
 void TMovementRecording::Seek(qint64 position) {

@@ -2,10 +2,19 @@
 // and movement files (the recording's bytes and nothing else).
 #pragma once
 
+#include "board/MoveRules.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+
+// A movement file holds one byte per key: the keyboard codes 37 to 40 of the arrow keys (left,
+// up, right, down) and 67 of C. Files made by every version of the game use these codes.
+uint8_t movementByte(GameKey key);
+// The key a byte of a movement file stands for; none for any other byte, which a replay skips.
+std::optional<GameKey> keyFromMovementByte(uint8_t byte);
 
 class TMovementRecording {
   public:

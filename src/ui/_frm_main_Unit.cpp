@@ -1,8 +1,9 @@
 // The main window: components, commands, creation and closing.
 #include "ui/_frm_main_Unit.h"
 
-#include "board/MoveRules.h"
+#include "board/BoardView.h"
 #include "board/background_Unit.h"
+#include "levels/LevelMenu.h"
 #include "shell/Dialogs.h"
 #include "shell/globals_unit.h"
 #include "ui/EffectLabel.h"
@@ -40,7 +41,7 @@ T_frm_main::T_frm_main(QWidget* parent) : QWidget(parent) {
     createActions();
     createComponents();
     createRibbonGroups();
-    FormCreate();
+    createGame();
 }
 
 T_frm_main::~T_frm_main() = default;
@@ -59,10 +60,6 @@ void T_frm_main::createActions() {
     act_minimize = make("act_minimize", QStringLiteral("act_minimize"), QKeySequence(Qt::Key_Escape));
     act_open = make("act_open", QStringLiteral("Open Cratewright Movements"));
     act_Save_File = make("act_Save_File", QStringLiteral("&Save Movements"));
-    act_clearMap = make("act_clearMap", QStringLiteral("act_clearMap"));
-    act_load_background = make("act_load_background", QStringLiteral("act_load_background"));
-    act_create_levels_items = make("act_create_levels_items", QStringLiteral("act_create_levels_items"));
-    act_btnlevel_change = make("act_btnlevel_change", QStringLiteral("act_btnlevel_change"));
     act_setSoundCombo = make("act_setSoundCombo", QStringLiteral("act_setSoundCombo"));
     act_sound_device_change = make("act_sound_device_change", QStringLiteral("act_sound_device_change"));
     act_music_device_change = make("act_music_device_change", QStringLiteral("act_music_device_change"));
@@ -70,16 +67,10 @@ void T_frm_main::createActions() {
     act_music_volume_change = make("act_music_volume_change", QStringLiteral("act_music_volume_change"));
     act_set_focus_form = make("act_set_focus_form", QStringLiteral("act_set_focus_form"));
 
-    connect(act_Refresh, &QAction::triggered, this, &T_frm_main::act_RefreshExecute);
-    connect(act_finish, &QAction::triggered, this, &T_frm_main::act_finishExecute);
-    connect(act_open, &QAction::triggered, this, &T_frm_main::act_openExecute);
-    connect(act_Save_File, &QAction::triggered, this, &T_frm_main::act_Save_FileExecute);
-    connect(act_clearMap, &QAction::triggered, this, &T_frm_main::act_clearMapExecute);
-    connect(act_load_background, &QAction::triggered, this, &T_frm_main::act_load_backgroundExecute);
-    connect(act_create_levels_items, &QAction::triggered, this, &T_frm_main::act_create_levels_itemsExecute);
-    // Level buttons call the handler themselves with the button as sender; run as an action it
-    // has no level button to act on.
-    connect(act_btnlevel_change, &QAction::triggered, this, [this] { act_btnlevel_changeExecute(act_btnlevel_change); });
+    connect(act_Refresh, &QAction::triggered, this, [this] { guarded([this] { restartLevel(); }); });
+    connect(act_finish, &QAction::triggered, this, [this] { guarded([this] { confirmClose(); }); });
+    connect(act_open, &QAction::triggered, this, [this] { guarded([this] { openMovements(); }); });
+    connect(act_Save_File, &QAction::triggered, this, [this] { guarded([this] { saveMovements(); }); });
 
     act_open->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     act_Save_File->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -133,7 +124,7 @@ void T_frm_main::createComponents() {
     timer_form = new QTimer(this);
     timer_form->setObjectName(QStringLiteral("timer_form"));
     timer_form->setInterval(1200);
-    connect(Timer_replay, &QTimer::timeout, this, &T_frm_main::Timer_replayTimer);
+    connect(Timer_replay, &QTimer::timeout, this, [this] { guarded([this] { replayStep(); }); });
 }
 
 void T_frm_main::runCreationStep(const std::function<void()>& step) {
@@ -144,18 +135,26 @@ void T_frm_main::runCreationStep(const std::function<void()>& step) {
     }
 }
 
-void T_frm_main::FormCreate() {
-    runCreationStep([this] {
-        FStartX = 1;
-        FStartY = 1;
-    });
-    runCreationStep([this] { FLevelCodes = decodeLevelCodes(); });
-    runCreationStep([this] { FReplaying = false; });
+void T_frm_main::guarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (std::exception& e) {
+        ReportException(TSender(this), e);
+    } catch (...) {
+        Exception unknown(QStringLiteral("Unknown error"));
+        ReportException(TSender(this), unknown);
+    }
+}
+
+void T_frm_main::createGame() {
     runCreationStep([this] { FMixer = CreateAudioMixer(); });
-    runCreationStep([this] { FAppDir = QCoreApplication::applicationDirPath() + QLatin1Char('/'); });
     runCreationStep([this] {
-        FMusicFile = musicFilePath(FAppDir + QStringLiteral("music/intro.mid"));
-        midi_player.FileName = FMusicFile;
+        m_dataDirectory = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        m_session.setDataDirectory(m_dataDirectory);
+    });
+    runCreationStep([this] {
+        m_musicFile = musicFilePath(m_dataDirectory + QStringLiteral("music/intro.mid"));
+        midi_player.FileName = m_musicFile;
         midi_player.Open();
     });
     runCreationStep([this] {
@@ -167,52 +166,47 @@ void T_frm_main::FormCreate() {
         processPendingMessages();
     });
     runCreationStep([this] {
-        FFinishSound = std::make_unique<TSoundBuffer>();
-        FFinishSound->LoadFromFile(FAppDir + QStringLiteral("sound/finish-level.wav"));
-    });
-    const std::array<QString, 4> workerFrames{
-        FAppDir + QStringLiteral("texture/cwL.bmp"), FAppDir + QStringLiteral("texture/cwU.bmp"),
-        FAppDir + QStringLiteral("texture/cwR.bmp"), FAppDir + QStringLiteral("texture/cwD.bmp")};
-    runCreationStep([this] { act_load_background->trigger(); });
-    runCreationStep([this, &workerFrames] {
-        FKeeper = std::make_unique<TCratewright>(this, workerFrames, FStartX, FStartY, Image->x(), Image->y(),
-                                                 MakeRGB(255, 0, 255));
-        FKeeper->stackUnder(dxStatusBar);
+        m_finishSound = std::make_unique<TSoundBuffer>();
+        m_finishSound->LoadFromFile(m_dataDirectory + QStringLiteral("sound/finish-level.wav"));
     });
     runCreationStep([this] {
-        if (FKeeper) FKeeper->LoadSound(FAppDir + QStringLiteral("sound/steps.wav"));
+        // The playfield starts empty: cream from edge to edge until the first level is drawn.
+        Image->Picture = newPlayfieldSurface();
+        Image->resize(kSurfaceWidth, kSurfaceHeight);
+        m_boardView = new BoardView(m_session, this, Image, dxStatusBar, m_dataDirectory);
     });
-    runCreationStep([this] { FBoxes.clear(); });
-    runCreationStep([this] { FLevel = 1; });
     runCreationStep([this] { showPlayerDetails(); });
-    runCreationStep([this] { act_create_levels_items->trigger(); });
-    runCreationStep([this] { FInputLocked = true; });
+    runCreationStep([this] {
+        m_levelMenu = new LevelMenu(PopUpMenu2, m_session);
+        connect(m_levelMenu, &LevelMenu::levelChosen, this, [this](int level) { guarded([=, this] { chooseLevel(level); }); });
+    });
+    connect(&m_session, &GameSession::levelStarted, this, &T_frm_main::showLevel);
+    connect(&m_session, &GameSession::moveCountChanged, this, &T_frm_main::showMoveCount);
+    connect(&m_session, &GameSession::levelCompleted, this,
+            [this](int level, const QString& nextCode) { guarded([&] { completeLevel(level, nextCode); }); });
 }
 
-void T_frm_main::act_finishExecute() {
+void T_frm_main::setDataDirectory(const QString& directory) {
+    m_session.setDataDirectory(directory);
+    m_dataDirectory = m_session.dataDirectory();
+}
+
+void T_frm_main::confirmClose() {
     if (Dialogs().MessageBox(TMsgIcon::Confirmation, QStringLiteral(" Would you like to finish the game and exit?"),
                              mbYes | mbCancel) == mbYes)
         close();
 }
 
-void T_frm_main::act_load_backgroundExecute() {
-    // The new surface replaces the old one; the previous level's walls and crosses go with it.
-    Image->Picture = newPlayfieldSurface();
-    Image->resize(kSurfaceWidth, kSurfaceHeight);
-    FPixels = Image->Picture.bits();
-    Image->update();
-}
-
-void T_frm_main::FormClose() {
+void T_frm_main::releaseGame() {
     // The effects read their sounds while they play; silence them before the sounds go.
     stopAllSounds();
-    FFinishSound.reset();
-    FBoxes.clear();
-    FKeeper.reset();
+    m_finishSound.reset();
+    delete m_boardView;
+    m_boardView = nullptr;
 }
 
 void T_frm_main::closeEvent(QCloseEvent* event) {
-    FormClose();
+    guarded([this] { releaseGame(); });
     QWidget::closeEvent(event);
 }
 

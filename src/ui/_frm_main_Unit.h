@@ -4,10 +4,7 @@
 #include "audio/MediaPlayer.h"
 #include "audio/Mixer.h"
 #include "audio/SoundBuffer.h"
-#include "board/Board.h"
-#include "board/Element_Unit.h"
-#include "levels/LevelCodes.h"
-#include "recordings/MovementRecording.h"
+#include "levels/GameSession.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,6 +19,8 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QTimer;
+class BoardView;
+class LevelMenu;
 class TEffectLabel;
 class TImage;
 class TRibbon;
@@ -64,10 +63,6 @@ public:
     QAction* act_minimize;
     QAction* act_open;
     QAction* act_Save_File;
-    QAction* act_clearMap;
-    QAction* act_load_background;
-    QAction* act_create_levels_items;
-    QAction* act_btnlevel_change;
     QAction* act_setSoundCombo;
     QAction* act_sound_device_change;
     QAction* act_music_device_change;
@@ -78,46 +73,30 @@ public:
     // The music player; invisible.
     TMediaPlayer midi_player;
 
-    // Game state.
-    TBoard FBoard{}; // cell codes, [column][row]
-    std::unique_ptr<TCratewright> FKeeper;  // the worker, kept across levels
-    std::vector<std::unique_ptr<TBox>> FBoxes; // the crates of the level, in map reading order
-    std::unique_ptr<TSoundBuffer> FFinishSound; // the level-finished sound
-    std::unique_ptr<TMovementRecording> FMovements; // none until the first level starts
-    int FStartX = 1;
-    int FStartY = 1;
-    int FLevel = 1;
-    QString FAppDir;
-    QString FMusicFile;
     bool FDevicesUpdating = false;
-    bool FInputLocked = true;
-    bool FReplaying = false;
-    int FMoveCount = 0;
-    TLevelCodes FLevelCodes; // slots 1..21; slot 0 unused, slot 1 stays empty
-    std::uint8_t* FPixels = nullptr;     // first byte of the playfield surface
 
-    // The level buttons of PopUpMenu2, level L at position L - 1; checked = down, data = 1 when
-    // unlocked and 0 when locked.
-    std::vector<QAction*> FLevelButtons;
-
-    // Reads a level map file into the board, the crates, the worker's start and the surface.
-    void ReadMapFile(const QString& Path);
-    void LoadLevelMap(int level);
-    // The key-down handler of the window and of the replay; Key is a virtual-key code.
-    void FormKeyDown(QObject* Sender, uint16_t Key, Qt::KeyboardModifiers Shift);
+    // The game itself; the window shows it and hands it the player's keys.
+    GameSession& session() { return m_session; }
+    const GameSession& session() const { return m_session; }
+    const BoardView& boardView() const { return *m_boardView; }
+    // The level-finished sound; none once the window has closed.
+    const TSoundBuffer* finishSound() const { return m_finishSound.get(); }
+    // The folder the levels, their pictures, sounds and music are read from; the program's own
+    // folder unless a test points the game elsewhere. It ends with "/".
+    void setDataDirectory(const QString& directory);
     // The pane colour of the current colour scheme, behind the victory dialog's award picture.
     QColor SkinPaneColor() const;
 
 public slots:
-    void act_finishExecute();
-    void act_load_backgroundExecute();
-    void act_clearMapExecute();
-    void act_RefreshExecute();
-    void act_create_levels_itemsExecute();
-    void act_btnlevel_changeExecute(QObject* Sender);
-    void act_Save_FileExecute();
-    void act_openExecute();
-    void Timer_replayTimer();
+    // F5: the current level starts afresh, with its music.
+    void restartLevel();
+    // The game's "Close": asks first.
+    void confirmClose();
+    void saveMovements();
+    // Opens a movement file and replays it on the board, two keys a second.
+    void openMovements();
+    // One tick of the replay timer: the next recorded key, or the end of the replay.
+    void replayStep();
 
     // The ribbon, colour schemes, player details, focus timer, minimise and restore, links and mixer
     // lines; they live in _frm_main_Ribbon.cpp.
@@ -181,21 +160,24 @@ protected:
 private:
     void createActions();
     void createComponents();
-    void FormCreate();
-    void FormClose();
+    void createGame();
+    void releaseGame();
     // Runs one step of the window's creation; a failing step is reported and the next one runs,
     // so the window is always left complete enough to play.
     void runCreationStep(const std::function<void()>& step);
+    // Runs the work of a slot, an event handler or a timer. An error never travels on into Qt's
+    // dispatch: it goes to the exception handler, which logs it and shows it when it is meant for
+    // the player.
+    void guarded(const std::function<void()>& work);
 
+    void chooseLevel(int level);
+    void showLevel(int level);
     // The completion sequence: music off, finish sound, victory dialog, next level.
-    void CompleteLevel();
+    void completeLevel(int level, const QString& nextCode);
+    void winGame();
     // Lets waiting events (paints, timer ticks, keys) run in the middle of a sequence.
     void processPendingMessages();
-    void setMovesCaption();
-    // The level button of the current level goes down; its group releases the others.
-    void checkCurrentLevelButton();
-    // The level button opens for good and loses its lock.
-    static void unlockLevelButton(QAction* button);
+    void showMoveCount(int count);
 
     // The ribbon's part of the window (_frm_main_Ribbon.cpp).
     void createRibbonGroups();
@@ -206,5 +188,10 @@ private:
     void volumeChanged(QObject* Sender, TRibbonComboBox* list);
 
     bool FCentred = false;
-    QActionGroup* FLevelGroup = nullptr;
+    QString m_dataDirectory;
+    QString m_musicFile;
+    GameSession m_session;
+    BoardView* m_boardView = nullptr;
+    LevelMenu* m_levelMenu = nullptr;
+    std::unique_ptr<TSoundBuffer> m_finishSound; // the level-finished sound
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// Readable test output for cells, map actions and move effects.
+// Readable test output for cells and map actions.
 inline void PrintTo(const TCell& cell, std::ostream* os) {
     *os << "(" << cell.Column << "," << cell.Row << ")";
 }
@@ -16,25 +16,19 @@ inline void PrintTo(const TMapAction& a, std::ostream* os) {
     *os << names[static_cast<int>(a.Kind)] << "(" << a.Cell.Column << "," << a.Cell.Row << ")";
     if (a.Kind == TMapActionKind::SetCell) *os << "=" << int(a.Code);
 }
-inline void PrintTo(const TMoveEffect& e, std::ostream* os) {
-    static const char* const names[] = {"MoveCrate", "PlaceWorker", "MoveWorker", "SetCell",
-                                        "CountMove", "RecordKey",   "ShowCount",  "Complete"};
-    *os << names[static_cast<int>(e.Kind)] << "(" << e.Cell.Column << "," << e.Cell.Row << ") value "
-        << int(e.Value) << " crate " << e.Crate;
-}
 
 // Symbols: '#' wall, ' ' floor, '.' target, '$' crate, '*' crate on a target, '%' a crate-on-target
 // code with no crate piece (what a "5" in a map gives), '@' worker, '+' worker on a target.
 // The text's top-left character lands on cell `origin`; every other cell is floor. Crates are
 // listed in reading order. The worker faces up unless the text has none.
-inline TLevelState levelFromText(const std::vector<std::string>& rows, TCell origin = {0, 0}) {
-    TLevelState state;
-    ClearBoard(state.Board);
+inline LevelState levelFromText(const std::vector<std::string>& rows, TCell origin = {0, 0}) {
+    LevelState state;
+    ClearBoard(state.board);
     int row = origin.Row;
     for (const std::string& line : rows) {
         int column = origin.Column;
         for (char c : line) {
-            uint8_t& code = state.Board[column][row];
+            uint8_t& code = state.board[column][row];
             switch (c) {
             case '#':
                 code = CellWall;
@@ -44,23 +38,23 @@ inline TLevelState levelFromText(const std::vector<std::string>& rows, TCell ori
                 break;
             case '$':
                 code = CellCrate;
-                state.Crates.push_back({column, row});
+                state.crates.push_back({column, row});
                 break;
             case '*':
                 code = CellCrateOnTarget;
-                state.Crates.push_back({column, row});
+                state.crates.push_back({column, row});
                 break;
             case '%':
                 code = CellCrateOnTarget;
                 break;
             case '@':
-                state.Worker = {column, row};
-                state.Facing = kKeyUp;
+                state.worker = {column, row};
+                state.facing = Direction::Up;
                 break;
             case '+':
                 code = CellTarget;
-                state.Worker = {column, row};
-                state.Facing = kKeyUp;
+                state.worker = {column, row};
+                state.facing = Direction::Up;
                 break;
             default:
                 break;
@@ -73,16 +67,16 @@ inline TLevelState levelFromText(const std::vector<std::string>& rows, TCell ori
 }
 
 // The rectangle of `columns` x `rows` cells from `origin`, drawn with the symbols above.
-inline std::vector<std::string> levelToText(const TLevelState& state, int columns, int rows,
+inline std::vector<std::string> levelToText(const LevelState& state, int columns, int rows,
                                             TCell origin = {0, 0}) {
     std::vector<std::string> text;
     for (int row = origin.Row; row < origin.Row + rows; ++row) {
         std::string line;
         for (int column = origin.Column; column < origin.Column + columns; ++column) {
-            const uint8_t code = state.Board[column][row];
-            const bool crate = CrateAt(state.Crates, column, row) >= 0;
+            const uint8_t code = state.board[column][row];
+            const bool crate = CrateAt(state.crates, column, row) >= 0;
             char c = '?';
-            if (state.Worker == TCell{column, row})
+            if (state.worker == TCell{column, row})
                 c = code == CellTarget ? '+' : (code == CellFloor ? '@' : '!');
             else if (code == CellFloor)
                 c = crate ? '!' : ' ';

@@ -10,18 +10,19 @@
 namespace {
 
 using Rows = std::vector<std::string>;
-using Kind = TMoveEffectKind;
 
-constexpr uint16_t L = kKeyLeft, U = kKeyUp, R = kKeyRight, D = kKeyDown, C = kKeyFinish;
+constexpr GameKey L = GameKey::Left, U = GameKey::Up, R = GameKey::Right, D = GameKey::Down, C = GameKey::Finish;
+// Facings, named like the keys that turn the worker that way.
+constexpr Direction FL = Direction::Left, FU = Direction::Up, FR = Direction::Right, FD = Direction::Down;
 
 // One row of the rules table: a board, the keys pressed in order, and what the board, the facing,
 // the counts and the last key must give.
 struct RuleCase {
     const char* name;
     Rows start;
-    std::vector<uint16_t> keys;
+    std::vector<GameKey> keys;
     Rows expected;
-    uint8_t facing;
+    Direction facing;
     int moves;
     int pushes;
     bool lastAccepted;
@@ -36,82 +37,82 @@ class RulesTable : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(RulesTable, BoardFacingAndCountsAfterTheKeys) {
     const RuleCase& c = GetParam();
-    TLevelState state = levelFromText(c.start);
+    LevelState state = levelFromText(c.start);
     const int width = static_cast<int>(c.start.front().size());
     const int height = static_cast<int>(c.start.size());
-    TMoveResult last;
-    for (uint16_t key : c.keys)
-        last = state.pressKey(key);
+    MoveResult last;
+    for (GameKey key : c.keys)
+        last = state.press(key);
     EXPECT_EQ(levelToText(state, width, height), c.expected);
-    EXPECT_EQ(state.Facing, c.facing);
-    EXPECT_EQ(state.MoveCount, c.moves);
-    EXPECT_EQ(state.PushCount, c.pushes);
-    EXPECT_EQ(last.Accepted, c.lastAccepted);
-    EXPECT_EQ(last.Completes, c.lastCompletes);
+    EXPECT_EQ(state.facing, c.facing);
+    EXPECT_EQ(state.moveCount, c.moves);
+    EXPECT_EQ(state.pushCount, c.pushes);
+    EXPECT_EQ(last.accepted, c.lastAccepted);
+    EXPECT_EQ(last.completes, c.lastCompletes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MoveRules, RulesTable,
     ::testing::Values(
-        RuleCase{"walk_right", {"#@ #"}, {R}, {"# @#"}, R, 1, 0, true, false},
+        RuleCase{"walk_right", {"#@ #"}, {R}, {"# @#"}, FR, 1, 0, true, false},
         RuleCase{"walk_all_four_ways",
                  {"#####", "#   #", "# @ #", "#   #", "#####"},
                  {L, U, R, R, D, D, L},
                  {"#####", "#   #", "#   #", "# @ #", "#####"},
-                 L,
+                 FL,
                  7,
                  0,
                  true,
                  false},
-        RuleCase{"walk_into_wall", {"#@ #"}, {L}, {"#@ #"}, U, 0, 0, false, false},
-        RuleCase{"push_onto_floor", {"#@$ .$ #"}, {R}, {"# @$.$ #"}, R, 1, 1, true, false},
-        RuleCase{"push_onto_target_not_last", {"#@$.$ .#"}, {R}, {"# @*$ .#"}, R, 1, 1, true, false},
+        RuleCase{"walk_into_wall", {"#@ #"}, {L}, {"#@ #"}, FU, 0, 0, false, false},
+        RuleCase{"push_onto_floor", {"#@$ .$ #"}, {R}, {"# @$.$ #"}, FR, 1, 1, true, false},
+        RuleCase{"push_onto_target_not_last", {"#@$.$ .#"}, {R}, {"# @*$ .#"}, FR, 1, 1, true, false},
         RuleCase{"push_up_and_down_turn_the_worker",
                  {"###", "# #", "#$#", "#@#", "# #", "###"},
                  {U, D},
                  {"###", "#$#", "# #", "#@#", "# #", "###"},
-                 D,
+                 FD,
                  2,
                  1,
                  true,
                  false},
-        RuleCase{"push_into_wall", {"#@$#"}, {R}, {"#@$#"}, U, 0, 0, false, false},
-        RuleCase{"push_into_crate", {"#@$$ #"}, {R}, {"#@$$ #"}, U, 0, 0, false, false},
-        RuleCase{"push_into_crate_on_target", {"#@$* #"}, {R}, {"#@$* #"}, U, 0, 0, false, false},
-        RuleCase{"push_against_5_without_crate", {"#@% #"}, {R}, {"#@% #"}, U, 0, 0, false, false},
-        RuleCase{"push_crate_into_5_without_crate", {"#@$% #"}, {R}, {"#@$% #"}, U, 0, 0, false, false},
-        RuleCase{"target_keeps_its_code_under_the_worker", {"#@. #"}, {R}, {"# + #"}, R, 1, 0, true, false},
+        RuleCase{"push_into_wall", {"#@$#"}, {R}, {"#@$#"}, FU, 0, 0, false, false},
+        RuleCase{"push_into_crate", {"#@$$ #"}, {R}, {"#@$$ #"}, FU, 0, 0, false, false},
+        RuleCase{"push_into_crate_on_target", {"#@$* #"}, {R}, {"#@$* #"}, FU, 0, 0, false, false},
+        RuleCase{"push_against_5_without_crate", {"#@% #"}, {R}, {"#@% #"}, FU, 0, 0, false, false},
+        RuleCase{"push_crate_into_5_without_crate", {"#@$% #"}, {R}, {"#@$% #"}, FU, 0, 0, false, false},
+        RuleCase{"target_keeps_its_code_under_the_worker", {"#@. #"}, {R}, {"# + #"}, FR, 1, 0, true, false},
         RuleCase{"target_keeps_its_code_after_the_worker_leaves",
                  {"#@. #"},
                  {R, R},
                  {"# .@#"},
-                 R,
+                 FR,
                  2,
                  0,
                  true,
                  false},
-        RuleCase{"crate_from_target_to_floor", {"#@* $.#"}, {R}, {"# +$$.#"}, R, 1, 1, true, false},
-        RuleCase{"crate_from_target_to_target", {"#@*.$.#"}, {R}, {"# +*$.#"}, R, 1, 1, true, false},
-        RuleCase{"last_crate_onto_its_target_completes", {"#@$.*#"}, {R}, {"# @**#"}, R, 1, 1, true, true},
+        RuleCase{"crate_from_target_to_floor", {"#@* $.#"}, {R}, {"# +$$.#"}, FR, 1, 1, true, false},
+        RuleCase{"crate_from_target_to_target", {"#@*.$.#"}, {R}, {"# +*$.#"}, FR, 1, 1, true, false},
+        RuleCase{"last_crate_onto_its_target_completes", {"#@$.*#"}, {R}, {"# @**#"}, FR, 1, 1, true, true},
         RuleCase{
-            "c_counts_and_completes_where_it_stands", {"#@$ .#"}, {R, C}, {"# @$.#"}, R, 2, 1, true, true},
-        RuleCase{"c_keeps_the_facing", {"# @ #"}, {L, C}, {"#@  #"}, L, 2, 0, true, true},
-        RuleCase{"c_on_a_target", {"#+$.#"}, {C}, {"#+$.#"}, U, 1, 0, true, true},
+            "c_counts_and_completes_where_it_stands", {"#@$ .#"}, {R, C}, {"# @$.#"}, FR, 2, 1, true, true},
+        RuleCase{"c_keeps_the_facing", {"# @ #"}, {L, C}, {"#@  #"}, FL, 2, 0, true, true},
+        RuleCase{"c_on_a_target", {"#+$.#"}, {C}, {"#+$.#"}, FU, 1, 0, true, true},
         RuleCase{"level_without_crates_walks_without_completing",
                  {"#@ .#"},
                  {R, R},
                  {"#  +#"},
-                 R,
+                 FR,
                  2,
                  0,
                  true,
                  false},
-        RuleCase{"level_without_crates_completes_with_c", {"#@ .#"}, {R, C}, {"# @.#"}, R, 2, 0, true, true},
+        RuleCase{"level_without_crates_completes_with_c", {"#@ .#"}, {R, C}, {"# @.#"}, FR, 2, 0, true, true},
         RuleCase{"refused_push_when_all_crates_are_on_targets_completes",
                  {"#@*#"},
                  {R},
                  {"#@*#"},
-                 U,
+                 FU,
                  0,
                  0,
                  false,
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"#@$#.#"},
                  {R},
                  {"#@$#.#"},
-                 U,
+                 FU,
                  0,
                  0,
                  false,
@@ -129,133 +130,93 @@ INSTANTIATE_TEST_SUITE_P(
                  {"# @ #", "#*  #"},
                  {R},
                  {"#  @#", "#*  #"},
-                 R,
+                 FR,
                  1,
                  0,
                  true,
-                 false},
-        RuleCase{"other_keys_are_ignored",
-                 {"#@ #"},
-                 {0, 13, 27, 65, 99, 116, 37 + 256, 67 + 256},
-                 {"#@ #"},
-                 U,
-                 0,
-                 0,
-                 false,
                  false}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
-std::vector<Kind> kinds(const TMoveResult& result) {
-    std::vector<Kind> out;
-    for (const TMoveEffect& e : result.Effects)
-        out.push_back(e.Kind);
-    return out;
+TEST(MoveRulesResult, WalkMovesTheWorkerAndTurnsIt) {
+    const LevelState state = levelFromText({"#@ #"});
+    const MoveResult r = applyMoveRules(state.board, state.worker, state.facing, state.crates, R);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_FALSE(r.pushed);
+    EXPECT_EQ(r.worker, (TCell{2, 0}));
+    EXPECT_EQ(r.facing, FR);
+    EXPECT_EQ(r.crate, -1);
 }
 
-TEST(MoveRulesEffects, WalkPlacesTheWorkerWithItsFacingThenCountsRecordsAndShows) {
-    TLevelState state = levelFromText({"#@ #"});
-    const TMoveResult r = applyMoveRules(state.Board, state.Worker, state.Facing, state.Crates, R);
-    ASSERT_EQ(r.Effects.size(), 4);
-    EXPECT_EQ(r.Effects[0], (TMoveEffect{Kind::PlaceWorker, {2, 0}, R, -1}));
-    EXPECT_EQ(kinds(r),
-              (std::vector<Kind>{Kind::PlaceWorker, Kind::CountMove, Kind::RecordKey, Kind::ShowCount}));
-    EXPECT_EQ(r.Effects[2].Value, R);
-    EXPECT_EQ(r.Worker, (TCell{2, 0}));
-}
-
-TEST(MoveRulesEffects, PushOfTheLastCrateRunsInTheFixedOrder) {
-    // Crate sound and move, then the worker, then the two cells, then count and record, and only
-    // then the completion.
-    TLevelState state = levelFromText({"#*@$.#"});
-    const TMoveResult r = applyMoveRules(state.Board, state.Worker, state.Facing, state.Crates, R);
-    EXPECT_EQ(kinds(r),
-              (std::vector<Kind>{Kind::MoveCrate, Kind::MoveWorker, Kind::SetCell, Kind::SetCell,
-                                 Kind::CountMove, Kind::RecordKey, Kind::ShowCount, Kind::Complete}));
-    EXPECT_EQ(r.Effects[0], (TMoveEffect{Kind::MoveCrate, {4, 0}, 0, 1}));
-    EXPECT_EQ(r.Effects[1].Cell, (TCell{3, 0}));
-    EXPECT_EQ(r.Effects[2], (TMoveEffect{Kind::SetCell, {4, 0}, CellCrateOnTarget, -1}));
-    EXPECT_EQ(r.Effects[3], (TMoveEffect{Kind::SetCell, {3, 0}, CellFloor, -1}));
-    EXPECT_EQ(r.Effects[5].Value, R);
-    EXPECT_TRUE(r.Pushed);
-    EXPECT_EQ(r.Crate, 1);
-    EXPECT_EQ(r.CrateTo, (TCell{4, 0}));
+TEST(MoveRulesResult, PushOfTheLastCrateMovesItRewritesTwoCellsAndCompletes) {
+    const LevelState state = levelFromText({"#*@$.#"});
+    const MoveResult r = applyMoveRules(state.board, state.worker, state.facing, state.crates, R);
+    EXPECT_TRUE(r.pushed);
+    EXPECT_TRUE(r.completes);
+    EXPECT_EQ(r.crate, 1);
+    EXPECT_EQ(r.crateTo, (TCell{4, 0}));
+    EXPECT_EQ(r.worker, (TCell{3, 0}));
+    EXPECT_EQ(r.facing, FR);
     // The input board is left alone; the new one comes with the result.
-    EXPECT_EQ(state.Board[3][0], CellCrate);
-    EXPECT_EQ(r.Board[3][0], CellFloor);
-    EXPECT_EQ(r.Board[4][0], CellCrateOnTarget);
+    EXPECT_EQ(state.board[3][0], CellCrate);
+    EXPECT_EQ(r.board[3][0], CellFloor);
+    EXPECT_EQ(r.board[4][0], CellCrateOnTarget);
 }
 
-TEST(MoveRulesEffects, CWalksOntoTheWorkersOwnCellWithTheStepAndRecords67) {
-    TLevelState state = levelFromText({"#@$.#"});
-    state.Facing = kKeyLeft;
-    const TMoveResult r = applyMoveRules(state.Board, state.Worker, state.Facing, state.Crates, C);
-    EXPECT_EQ(kinds(r), (std::vector<Kind>{Kind::PlaceWorker, Kind::CountMove, Kind::RecordKey,
-                                           Kind::ShowCount, Kind::Complete}));
-    EXPECT_EQ(r.Effects[0], (TMoveEffect{Kind::PlaceWorker, {1, 0}, kKeyLeft, -1}));
-    EXPECT_EQ(r.Effects[2].Value, 67);
-    EXPECT_TRUE(r.Finish);
+TEST(MoveRulesResult, CStepsOntoTheWorkersOwnCellKeepingItsFacing) {
+    LevelState state = levelFromText({"#@$.#"});
+    state.facing = FL;
+    const MoveResult r = applyMoveRules(state.board, state.worker, state.facing, state.crates, C);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_TRUE(r.finish);
+    EXPECT_TRUE(r.completes);
+    EXPECT_EQ(r.worker, (TCell{1, 0}));
+    EXPECT_EQ(r.facing, FL);
 }
 
-TEST(MoveRulesEffects, RefusedMovesHaveNoEffectsAtAll) {
+TEST(MoveRulesResult, RefusedMovesChangeNothing) {
     for (const Rows& rows : {Rows{"#@#"}, Rows{"#@$#"}, Rows{"#@$$ #"}, Rows{"#@% #"}}) {
-        TLevelState state = levelFromText(rows);
-        const TMoveResult r = applyMoveRules(state.Board, state.Worker, state.Facing, state.Crates, R);
-        EXPECT_TRUE(r.Known);
-        EXPECT_FALSE(r.Accepted);
-        EXPECT_TRUE(r.Effects.empty()) << rows.front();
-        EXPECT_EQ(r.Board, state.Board);
-        EXPECT_EQ(r.Worker, state.Worker);
+        const LevelState state = levelFromText(rows);
+        const MoveResult r = applyMoveRules(state.board, state.worker, state.facing, state.crates, R);
+        EXPECT_FALSE(r.accepted) << rows.front();
+        EXPECT_FALSE(r.pushed) << rows.front();
+        EXPECT_EQ(r.board, state.board);
+        EXPECT_EQ(r.worker, state.worker);
+        EXPECT_EQ(r.facing, state.facing);
     }
 }
 
-TEST(MoveRulesEffects, RefusedPushWithAllCratesOnTargetsOnlyCompletes) {
-    TLevelState state = levelFromText({"#@*#", "#  #"});
-    const TMoveResult r = applyMoveRules(state.Board, state.Worker, state.Facing, state.Crates, R);
-    EXPECT_FALSE(r.Accepted);
-    EXPECT_EQ(r.Crate, 0);
-    EXPECT_EQ(kinds(r), (std::vector<Kind>{Kind::Complete}));
+TEST(MoveRulesResult, RefusedPushWithAllCratesOnTargetsOnlyCompletes) {
+    const LevelState state = levelFromText({"#@*#", "#  #"});
+    const MoveResult r = applyMoveRules(state.board, state.worker, state.facing, state.crates, R);
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(r.crate, 0);
+    EXPECT_TRUE(r.completes);
 }
 
-TEST(MoveRulesModifiers, ShiftAndCtrlMoveExactlyLikeTheBareKey) {
-    const Qt::KeyboardModifiers held[] = {Qt::ShiftModifier, Qt::ControlModifier,
-                                          Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier};
-    for (uint16_t key : {L, U, R, D, C}) {
-        TLevelState state = levelFromText({"#####", "# . #", "#$@$#", "# * #", "#####"});
-        const TMoveResult bare = applyMoveRules(state.Board, state.Worker, state.Facing, state.Crates, key);
-        for (Qt::KeyboardModifiers modifiers : held) {
-            const TMoveResult withMods =
-                applyMoveRules(state.Board, state.Worker, state.Facing, state.Crates, key, modifiers);
-            EXPECT_EQ(withMods.Board, bare.Board) << key;
-            EXPECT_EQ(withMods.Worker, bare.Worker) << key;
-            EXPECT_EQ(withMods.Facing, bare.Facing) << key;
-            EXPECT_EQ(kinds(withMods), kinds(bare)) << key;
-        }
-    }
-}
-
-TEST(MoveRulesReplay, ReplayedPushMovesPiecesButNeitherCountsRecordsNorCompletes) {
-    TLevelState state = levelFromText({"#@$.#"});
-    const TMoveResult r = state.pressKey(R, {}, /*replaying=*/true);
-    EXPECT_TRUE(r.Accepted);
-    EXPECT_FALSE(r.Completes);
-    EXPECT_EQ(kinds(r), (std::vector<Kind>{Kind::MoveCrate, Kind::MoveWorker, Kind::SetCell, Kind::SetCell}));
+TEST(MoveRulesReplay, ReplayedPushMovesPiecesButNeitherCountsNorCompletes) {
+    LevelState state = levelFromText({"#@$.#"});
+    const MoveResult r = state.press(R, /*replaying=*/true);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_TRUE(r.pushed);
+    EXPECT_FALSE(r.completes);
     EXPECT_EQ(levelToText(state, 5, 1), (Rows{"# @*#"}));
-    EXPECT_EQ(state.MoveCount, 0);
+    EXPECT_EQ(state.moveCount, 0);
+    EXPECT_EQ(state.pushCount, 0);
 }
 
-TEST(MoveRulesReplay, ReplayedCOnlyStartsTheStepSound) {
-    TLevelState state = levelFromText({"#@$.#"});
-    const TMoveResult r = state.pressKey(C, {}, /*replaying=*/true);
-    EXPECT_EQ(kinds(r), (std::vector<Kind>{Kind::PlaceWorker}));
-    EXPECT_FALSE(r.Completes);
-    EXPECT_EQ(state.MoveCount, 0);
+TEST(MoveRulesReplay, ReplayedCNeitherCountsNorCompletes) {
+    LevelState state = levelFromText({"#@$.#"});
+    const MoveResult r = state.press(C, /*replaying=*/true);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_FALSE(r.completes);
+    EXPECT_EQ(state.moveCount, 0);
 }
 
 TEST(MoveRulesReplay, ReplayedRefusedPushWithAllCratesOnTargetsDoesNotComplete) {
-    TLevelState state = levelFromText({"#@*#"});
-    const TMoveResult r = state.pressKey(R, {}, /*replaying=*/true);
-    EXPECT_TRUE(r.Effects.empty());
-    EXPECT_FALSE(r.Completes);
+    LevelState state = levelFromText({"#@*#"});
+    const MoveResult r = state.press(R, /*replaying=*/true);
+    EXPECT_FALSE(r.accepted);
+    EXPECT_FALSE(r.completes);
 }
 
 // A one-cell-wide strip along each edge of the board, the worker facing out of the board.
@@ -263,23 +224,21 @@ struct EdgeCase {
     const char* name;
     Rows rows;
     TCell origin;
-    uint16_t key;
+    GameKey key;
 };
 
 class RulesAtTheEdge : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(RulesAtTheEdge, AMoveOffTheBoardIsRefusedLikeAWall) {
     const EdgeCase& c = GetParam();
-    TLevelState state = levelFromText(c.rows, c.origin);
-    const TLevelState before = state;
-    const TMoveResult r = state.pressKey(c.key);
-    EXPECT_TRUE(r.Known);
-    EXPECT_FALSE(r.Accepted);
-    EXPECT_TRUE(r.Effects.empty());
-    EXPECT_EQ(state.Board, before.Board);
-    EXPECT_EQ(state.Worker, before.Worker);
-    EXPECT_EQ(state.Crates, before.Crates);
-    EXPECT_EQ(state.MoveCount, 0);
+    LevelState state = levelFromText(c.rows, c.origin);
+    const LevelState before = state;
+    const MoveResult r = state.press(c.key);
+    EXPECT_FALSE(r.accepted);
+    EXPECT_EQ(state.board, before.board);
+    EXPECT_EQ(state.worker, before.worker);
+    EXPECT_EQ(state.crates, before.crates);
+    EXPECT_EQ(state.moveCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(MoveRules, RulesAtTheEdge,
@@ -298,11 +257,11 @@ INSTANTIATE_TEST_SUITE_P(MoveRules, RulesAtTheEdge,
 TEST(MoveRulesEdge, TheLastColumnAndRowAreOrdinaryCellsOfTheBoard) {
     // Column 32 and row 20 have no pixels but belong to the board: walking and pushing into them
     // works like anywhere else.
-    TLevelState state = levelFromText({" @$ "}, {29, 20});
-    state.pressKey(R);
-    EXPECT_EQ(state.Worker, (TCell{31, 20}));
-    EXPECT_EQ(state.Crates[0], (TCell{32, 20}));
-    EXPECT_EQ(state.Board[32][20], CellCrate);
+    LevelState state = levelFromText({" @$ "}, {29, 20});
+    state.press(R);
+    EXPECT_EQ(state.worker, (TCell{31, 20}));
+    EXPECT_EQ(state.crates[0], (TCell{32, 20}));
+    EXPECT_EQ(state.board[32][20], CellCrate);
 }
 
 TEST(MoveRulesLookups, CrateAtFindsTheFirstCrateInListOrder) {
@@ -314,26 +273,26 @@ TEST(MoveRulesLookups, CrateAtFindsTheFirstCrateInListOrder) {
 }
 
 TEST(MoveRulesLookups, AllCratesOnTargetsCountsCratePiecesOnly) {
-    EXPECT_TRUE(AllCratesOnTargets(levelFromText({"* *"}).Board, levelFromText({"* *"}).Crates));
-    EXPECT_FALSE(AllCratesOnTargets(levelFromText({"* $"}).Board, levelFromText({"* $"}).Crates));
+    EXPECT_TRUE(AllCratesOnTargets(levelFromText({"* *"}).board, levelFromText({"* *"}).crates));
+    EXPECT_FALSE(AllCratesOnTargets(levelFromText({"* $"}).board, levelFromText({"* $"}).crates));
     // A "5" without a piece is not a crate; with no crate pieces at all the answer is yes.
-    const TLevelState onlyFive = levelFromText({"% ."});
-    EXPECT_TRUE(AllCratesOnTargets(onlyFive.Board, onlyFive.Crates));
-    const TLevelState fiveAndCrate = levelFromText({"% $ ."});
-    EXPECT_FALSE(AllCratesOnTargets(fiveAndCrate.Board, fiveAndCrate.Crates));
+    const LevelState onlyFive = levelFromText({"% ."});
+    EXPECT_TRUE(AllCratesOnTargets(onlyFive.board, onlyFive.crates));
+    const LevelState fiveAndCrate = levelFromText({"% $ ."});
+    EXPECT_FALSE(AllCratesOnTargets(fiveAndCrate.board, fiveAndCrate.crates));
 }
 
 TEST(MoveRulesStart, StartStateFromAMapPlacesTheWorkerFacingUpOrKeepsItWhereItWas) {
     const TMapLevel withStart = parseMapLevel("1111\n1321\n1111\n");
-    const TLevelState a = startLevelState(withStart, {7, 7}, kKeyLeft);
-    EXPECT_EQ(a.Worker, (TCell{1, 1}));
-    EXPECT_EQ(a.Facing, kKeyUp);
-    EXPECT_EQ(a.Crates, (std::vector<TCell>{{2, 1}}));
+    const LevelState a = startLevelState(withStart, {7, 7}, FL);
+    EXPECT_EQ(a.worker, (TCell{1, 1}));
+    EXPECT_EQ(a.facing, FU);
+    EXPECT_EQ(a.crates, (std::vector<TCell>{{2, 1}}));
 
     const TMapLevel withoutStart = parseMapLevel("1111\n1021\n1111\n");
-    const TLevelState b = startLevelState(withoutStart, {7, 7}, kKeyLeft);
-    EXPECT_EQ(b.Worker, (TCell{7, 7}));
-    EXPECT_EQ(b.Facing, kKeyLeft);
+    const LevelState b = startLevelState(withoutStart, {7, 7}, FL);
+    EXPECT_EQ(b.worker, (TCell{7, 7}));
+    EXPECT_EQ(b.facing, FL);
 }
 
 } // namespace

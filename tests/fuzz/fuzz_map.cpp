@@ -12,19 +12,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const TMapLevel level = parseMapLevel(bytes);
-    TLevelState state = startLevelState(level);
+    LevelState state = startLevelState(level);
 
     // The map's own last bytes choose the keys, so the fuzzer can steer the worker too.
-    static const uint16_t keys[] = {kKeyLeft, kKeyUp, kKeyRight, kKeyDown, kKeyFinish, 0, 65};
+    static const GameKey keys[] = {GameKey::Left, GameKey::Up, GameKey::Right, GameKey::Down, GameKey::Finish};
     const size_t presses = size < 64 ? size : 64;
     for (size_t i = 0; i < presses; ++i) {
-        const uint16_t key = keys[data[size - 1 - i] % (sizeof keys / sizeof keys[0])];
-        const TMoveResult result = state.pressKey(key, {}, (data[i] & 0x80) != 0);
-        if (!isOnBoard(state.Worker)) std::abort();
-        for (const TCell& crate : state.Crates)
+        const GameKey key = keys[data[size - 1 - i] % (sizeof keys / sizeof keys[0])];
+        const MoveResult result = state.press(key, (data[i] & 0x80) != 0);
+        if (!isOnBoard(state.worker)) std::abort();
+        for (const TCell& crate : state.crates)
             if (!isOnBoard(crate)) std::abort();
-        if (result.Pushed) {
-            const uint8_t code = state.Board[result.CrateTo.Column][result.CrateTo.Row];
+        if (result.pushed) {
+            const uint8_t code = state.board[result.crateTo.Column][result.crateTo.Row];
             if (code != CellCrate && code != CellCrateOnTarget) std::abort();
         }
     }

@@ -3,10 +3,12 @@
 
 #include "board/MapFile.h"
 #include "board/MoveRules.h"
+#include "recordings/MovementRecording.h"
 
 #include <QByteArray>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -48,14 +50,15 @@ struct Replay {
 };
 
 inline Replay replay(const TMapLevel& level, const std::vector<std::uint8_t>& keys) {
-    TLevelState state = startLevelState(level);
+    LevelState state = startLevelState(level);
     Replay result;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const TMoveResult move = state.pressKey(keys[i]);
-        if (!move.Accepted) ++result.refusedKeys;
-        if (move.Completes && result.completedAt < 0) result.completedAt = static_cast<int>(i);
+        const std::optional<GameKey> key = keyFromMovementByte(keys[i]);
+        const MoveResult move = key ? state.press(*key) : MoveResult{};
+        if (!move.accepted) ++result.refusedKeys;
+        if (move.completes && result.completedAt < 0) result.completedAt = static_cast<int>(i);
     }
-    result.pushes = state.PushCount;
+    result.pushes = state.pushCount;
     return result;
 }
 

@@ -1,7 +1,6 @@
-// Tests of the movement recording: the bytes keys give, writing inside and at the end, and
+// Tests of the movement recording: the bytes of the keys, writing inside and at the end, and
 // movement files (every byte saved, empty files, failed reads and failed writes).
 #include "recordings/MovementRecording.h"
-#include "board/BoardText.h"
 #include "shell/Errors.h"
 
 #include <gtest/gtest.h>
@@ -27,28 +26,17 @@ void writeFile(const QString& path, const QByteArray& content) {
     ASSERT_EQ(file.write(content), content.size());
 }
 
-// Presses keys on a level the way the window does, writing the recorded bytes where the
-// window's recording would get them.
-void play(TLevelState& state, TMovementRecording& recording, std::initializer_list<uint16_t> keys) {
-    for (uint16_t key : keys)
-        for (const TMoveEffect& effect : state.pressKey(key).Effects)
-            if (effect.Kind == TMoveEffectKind::RecordKey) recording.Write(effect.Value);
-}
-
-TEST(MovementRecording, ThreeStepsRightAndARefusedOneGiveThreeBytesOf39) {
-    TLevelState state = levelFromText({"#@   #"});
-    TMovementRecording recording;
-    play(state, recording, {kKeyRight, kKeyRight, kKeyRight, kKeyRight});
-    EXPECT_EQ(recording.Bytes(), QByteArray("\x27\x27\x27"));
-    EXPECT_EQ(state.MoveCount, 3);
-}
-
-TEST(MovementRecording, APushIsOneByteLikeAWalkAndCIs67) {
-    TLevelState state = levelFromText({"#@$ .#", "#    #"});
-    TMovementRecording recording;
-    play(state, recording, {kKeyDown, kKeyUp, kKeyRight, kKeyFinish});
-    EXPECT_EQ(recording.Bytes(), QByteArray("\x28\x26\x27\x43"));
-    EXPECT_EQ(state.PushCount, 1);
+TEST(MovementBytes, KeysAreTheirKeyboardCodesAndEveryOtherByteIsNoKey) {
+    const struct {
+        GameKey key;
+        uint8_t byte;
+    } keys[] = {{GameKey::Left, 37}, {GameKey::Up, 38}, {GameKey::Right, 39}, {GameKey::Down, 40}, {GameKey::Finish, 67}};
+    for (const auto& k : keys) {
+        EXPECT_EQ(movementByte(k.key), k.byte);
+        EXPECT_EQ(keyFromMovementByte(k.byte), k.key) << int(k.byte);
+    }
+    for (int byte : {0, 13, 27, 36, 41, 65, 99, 116, 255})
+        EXPECT_EQ(keyFromMovementByte(static_cast<uint8_t>(byte)), std::nullopt) << byte;
 }
 
 TEST(MovementRecording, WritingInsideReplacesAndWritingAtTheEndExtends) {

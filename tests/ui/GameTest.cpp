@@ -1,6 +1,6 @@
 // The game in the main window: level start, keys on the board, the level menu, movement files,
 // replay and completion, played on small maps in a folder of their own.
-#include "board/Board.h"
+#include "board/BoardView.h"
 #include "sharing/_frmVictory_Unit.h"
 #include "shell/globals_unit.h"
 #include "support/ScriptedDialogs.h"
@@ -46,7 +46,7 @@ protected:
         writeMap(1, kSmallLevel);
         writeMap(2, kSmallLevel);
         form = std::make_unique<T_frm_main>();
-        form->FAppDir = dir.path() + "/";
+        form->setDataDirectory(dir.path() + "/");
         // Whenever the victory dialog is up, note what it shows and close it as its close box does.
         QObject::connect(&victoryWatch, &QTimer::timeout, [this] {
             if (auto* victory = qobject_cast<T_frmVictory*>(QApplication::activeModalWidget())) {
@@ -67,12 +67,26 @@ protected:
         QTest::keyClick(form.get(), key, modifiers);
     }
 
-    QPoint worker() const { return {form->FKeeper->PosX(), form->FKeeper->PosY()}; }
-    uint8_t cell(int column, int row) const {
-        return form->FBoard[static_cast<size_t>(column)][static_cast<size_t>(row)];
-    }
-    QByteArray recording() const { return form->FMovements ? form->FMovements->Bytes() : QByteArray(); }
+    const WorkerSprite& workerSprite() const { return form->boardView().worker(); }
+    QPoint worker() const { return {workerSprite().cell().Column, workerSprite().cell().Row}; }
+    std::optional<Direction> facing() const { return workerSprite().facing(); }
+    int crates() const { return form->boardView().crateCount(); }
+    int crateColumn(int crate) const { return form->boardView().crate(crate).cell().Column; }
+    uint8_t cell(int column, int row) const { return session().state().board[column][row]; }
+    QByteArray recording() const { return session().recording() ? session().recording()->Bytes() : QByteArray(); }
     QString movesText() const { return form->dxStatusBar->dxmoves->text(); }
+    const GameSession& session() const { return form->session(); }
+    int level() const { return session().level(); }
+    int moves() const { return session().moveCount(); }
+    QAction* levelButton(int level) const {
+        return form->findChild<QAction*>(QStringLiteral("dxLevel%1").arg(level));
+    }
+    // Starts `level`, opening it first the way a player who knows its code would.
+    void startAtLevel(int level) {
+        form->session().unlockWithCode(level, session().levelCode(level));
+        form->session().chooseLevel(level);
+        form->restartLevel();
+    }
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
@@ -84,10 +98,10 @@ protected:
 TEST_F(GameTest, KeysDoNothingBeforeTheFirstLevel) {
     press(Qt::Key_Right);
     press(Qt::Key_C);
-    EXPECT_EQ(form->FMoveCount, 0);
-    EXPECT_EQ(form->FLevel, 1);
-    EXPECT_EQ(form->FKeeper->Facing(), 1) << "the worker stays undrawn";
-    EXPECT_EQ(form->FMovements, nullptr);
+    EXPECT_EQ(moves(), 0);
+    EXPECT_EQ(level(), 1);
+    EXPECT_FALSE(facing()) << "the worker stays undrawn";
+    EXPECT_EQ(session().recording(), nullptr);
 }
 
 TEST_F(GameTest, FirstRefreshStartsLevelOne) {
@@ -96,12 +110,12 @@ TEST_F(GameTest, FirstRefreshStartsLevelOne) {
     EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 1");
     EXPECT_EQ(movesText(), "moves: 0");
     EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 1");
-    EXPECT_FALSE(form->FInputLocked);
+    EXPECT_FALSE(session().inputLocked());
     EXPECT_EQ(worker(), QPoint(1, 1));
-    EXPECT_EQ(form->FKeeper->Facing(), 38);
-    EXPECT_EQ(form->FKeeper->pos(), QPoint(32, 147 + 32));
-    ASSERT_EQ(form->FBoxes.size(), 1u);
-    EXPECT_EQ(form->FBoxes[0]->pos(), QPoint(64, 147 + 64));
+    EXPECT_EQ(facing(), Direction::Up);
+    EXPECT_EQ(workerSprite().pos(), QPoint(32, 147 + 32));
+    ASSERT_EQ(crates(), 1);
+    EXPECT_EQ(form->boardView().crate(0).pos(), QPoint(64, 147 + 64));
     EXPECT_EQ(cell(1, 1), CellFloor) << "the worker's cell is not written";
     EXPECT_EQ(cell(2, 2), CellCrate);
     EXPECT_EQ(cell(3, 2), CellTarget);
@@ -118,8 +132,8 @@ TEST_F(GameTest, StepsAreCountedAndRecordedRefusedOnesAreNot) {
     form->act_Refresh->trigger();
     for (int i = 0; i < 4; ++i) press(Qt::Key_Right); // the fourth meets the wall
     EXPECT_EQ(worker(), QPoint(4, 1));
-    EXPECT_EQ(form->FKeeper->Facing(), 39);
-    EXPECT_EQ(form->FMoveCount, 3);
+    EXPECT_EQ(facing(), Direction::Right);
+    EXPECT_EQ(moves(), 3);
     EXPECT_EQ(recording(), QByteArray(3, char(39)));
     EXPECT_EQ(movesText(), "moves: 3");
     // Shift and Ctrl change nothing about a move.
@@ -132,18 +146,18 @@ TEST_F(GameTest, StepsAreCountedAndRecordedRefusedOnesAreNot) {
 TEST_F(GameTest, PushingTheLastCrateHomeCompletesAndStartsTheNextLevel) {
     form->act_Refresh->trigger();
     press(Qt::Key_Down);
-    EXPECT_EQ(form->FLevel, 1);
+    EXPECT_EQ(level(), 1);
     press(Qt::Key_Right); // pushes the crate onto its target
     EXPECT_EQ(victories, QStringList{"Pallet"}) << "the dialog shows level 2's code";
-    EXPECT_EQ(form->FLevel, 2);
+    EXPECT_EQ(level(), 2);
     EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 2");
-    EXPECT_EQ(form->FMoveCount, 0);
+    EXPECT_EQ(moves(), 0);
     EXPECT_TRUE(recording().isEmpty());
-    EXPECT_EQ(form->FBoxes.size(), 1u);
-    EXPECT_EQ(form->FBoxes[0]->PosX(), 2) << "the new level's crate stands where its map puts it";
-    const auto buttons = form->PopUpMenu2->actions();
-    EXPECT_EQ(buttons[1]->data().toInt(), 1) << "level 2 is unlocked";
-    EXPECT_TRUE(buttons[1]->isChecked());
+    EXPECT_EQ(crates(), 1);
+    EXPECT_EQ(crateColumn(0), 2) << "the new level's crate stands where its map puts it";
+    EXPECT_TRUE(session().isUnlocked(2));
+    EXPECT_TRUE(levelButton(2)->icon().isNull()) << "level 2 lost its lock";
+    EXPECT_TRUE(levelButton(2)->isChecked());
     EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 2");
 }
 
@@ -151,23 +165,22 @@ TEST_F(GameTest, FinishKeyCompletesAtOnce) {
     form->act_Refresh->trigger();
     press(Qt::Key_C);
     EXPECT_EQ(victories.size(), 1);
-    EXPECT_EQ(form->FLevel, 2);
+    EXPECT_EQ(level(), 2);
 }
 
 TEST_F(GameTest, FinishingTheLastLevelWinsTheGameAndReturnsToLevelOne) {
     writeMap(21, kSmallLevel);
-    form->FLevel = 21;
-    form->act_Refresh->trigger();
+    startAtLevel(21);
     press(Qt::Key_C);
     EXPECT_EQ(victories, QStringList{"No more levels"});
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, "CONGRATULATION!\r\nYOU WON THE GAME");
-    EXPECT_EQ(form->FLevel, 1);
+    EXPECT_EQ(level(), 1);
     EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 1");
-    ASSERT_NE(form->FFinishSound, nullptr);
+    ASSERT_NE(form->finishSound(), nullptr);
     QFile levelSound(QApplication::applicationDirPath() + "/sound/finish-level.wav");
     ASSERT_TRUE(levelSound.open(QIODevice::ReadOnly));
-    EXPECT_EQ(form->FFinishSound->Bytes(), levelSound.readAll()) << "the level-finished sound is back";
+    EXPECT_EQ(form->finishSound()->Bytes(), levelSound.readAll()) << "the level-finished sound is back";
 }
 
 // The level folder of these tests holds no sound and no music: everything that cannot be opened is
@@ -177,12 +190,11 @@ TEST_F(GameTest, MissingSoundsAndMusicAreLoggedAndPlayGoesOn) {
     TGlobals globals(programDir.path() + "/");
     Globals = &globals;
     writeMap(21, kSmallLevel);
-    form->FLevel = 21;
-    form->act_Refresh->trigger();
-    EXPECT_FALSE(form->FInputLocked) << "a level without its music still starts";
+    startAtLevel(21);
+    EXPECT_FALSE(session().inputLocked()) << "a level without its music still starts";
     press(Qt::Key_C);
-    EXPECT_EQ(form->FLevel, 1);
-    EXPECT_FALSE(form->FInputLocked);
+    EXPECT_EQ(level(), 1);
+    EXPECT_FALSE(session().inputLocked());
     Globals = nullptr;
 
     QFile log(globals.FExceptLogFile);
@@ -206,10 +218,10 @@ TEST_F(GameTest, ALevelStartEndsARunningReplay) {
     }
     dialogs.fileAnswers = {path};
     form->act_open->trigger();
-    form->Timer_replayTimer();
+    form->replayStep();
     EXPECT_EQ(worker(), QPoint(2, 1));
     form->act_Refresh->trigger();
-    form->Timer_replayTimer();
+    form->replayStep();
     EXPECT_FALSE(form->Timer_replay->isActive()) << "the new level's empty recording ends the replay";
     EXPECT_EQ(worker(), QPoint(1, 1));
 }
@@ -218,17 +230,17 @@ TEST_F(GameTest, RefreshMidLevelRebuildsTheLevel) {
     form->act_Refresh->trigger();
     press(Qt::Key_Down);
     press(Qt::Key_Right);
-    ASSERT_EQ(form->FLevel, 2); // walk a little in level 2, then restart it
+    ASSERT_EQ(level(), 2); // walk a little in level 2, then restart it
     press(Qt::Key_Right);
     press(Qt::Key_Right);
-    ASSERT_EQ(form->FMoveCount, 2);
+    ASSERT_EQ(moves(), 2);
     form->act_Refresh->trigger();
-    EXPECT_EQ(form->FLevel, 2);
-    EXPECT_EQ(form->FMoveCount, 0);
+    EXPECT_EQ(level(), 2);
+    EXPECT_EQ(moves(), 0);
     EXPECT_EQ(movesText(), "moves: 0");
     EXPECT_TRUE(recording().isEmpty());
     EXPECT_EQ(worker(), QPoint(1, 1));
-    EXPECT_EQ(form->FBoxes[0]->PosX(), 2);
+    EXPECT_EQ(crateColumn(0), 2);
     EXPECT_EQ(cell(3, 2), CellTarget);
 }
 
@@ -239,23 +251,26 @@ TEST_F(GameTest, MissingMapShowsTheErrorAndLeavesAnEmptyBoard) {
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Unexpected error: ")) << dialogs.boxes[0].text.toStdString();
     EXPECT_TRUE(dialogs.boxes[0].text.contains("01.map"));
     EXPECT_EQ(cell(0, 0), CellFloor);
-    EXPECT_TRUE(form->FBoxes.empty());
-    EXPECT_FALSE(form->FInputLocked);
+    EXPECT_EQ(crates(), 0);
+    EXPECT_FALSE(session().inputLocked());
     EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 1");
 }
 
-TEST_F(GameTest, MissingWallTextureLeavesTheBoardUntouched) {
+TEST_F(GameTest, MissingWallTextureIsShownAndTheLevelStillPlays) {
     QFile::remove(dir.filePath("texture/wall.bmp"));
     form->act_Refresh->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Unexpected error: "));
-    EXPECT_EQ(cell(0, 0), CellFloor);
-    EXPECT_TRUE(form->FBoxes.empty());
+    EXPECT_TRUE(dialogs.boxes[0].text.contains("wall.bmp"));
+    EXPECT_TRUE(form->Image->Picture.pixel(16, 16) == qRgb(254, 239, 182)) << "no wall drawn";
+    EXPECT_EQ(cell(0, 0), CellWall) << "the walls still stop the worker";
+    press(Qt::Key_Right);
+    EXPECT_EQ(moves(), 1);
 }
 
 TEST_F(GameTest, LockedLevelsOpenOnlyWithTheirExactCode) {
     form->act_Refresh->trigger();
-    QAction* level7 = form->PopUpMenu2->actions()[6];
+    QAction* level7 = levelButton(7);
     struct Case {
         std::optional<QString> typed;
         bool opens;
@@ -266,20 +281,21 @@ TEST_F(GameTest, LockedLevelsOpenOnlyWithTheirExactCode) {
         dialogs.inputAnswers = {c.typed};
         level7->trigger();
         EXPECT_EQ(dialogs.inputPrompts.last(), "Changing Level: Enter level code");
-        EXPECT_EQ(form->FLevel, c.opens ? 7 : 1) << (c.typed ? c.typed->toStdString() : "cancel");
-        EXPECT_EQ(level7->data().toInt(), c.opens ? 1 : 0);
-        EXPECT_EQ(form->PopUpMenu2->actions()[c.opens ? 6 : 0]->isChecked(), true);
+        EXPECT_EQ(level(), c.opens ? 7 : 1) << (c.typed ? c.typed->toStdString() : "cancel");
+        EXPECT_EQ(session().isUnlocked(7), c.opens);
+        EXPECT_EQ(level7->icon().isNull(), c.opens) << "a locked level shows its lock";
+        EXPECT_EQ(levelButton(c.opens ? 7 : 1)->isChecked(), true);
     }
     EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 7");
     // Once open, a level is not asked for again; the current level's button neither asks nor restarts.
     const auto asked = dialogs.inputPrompts.size();
-    form->PopUpMenu2->actions()[0]->trigger();
-    EXPECT_EQ(form->FLevel, 1);
+    levelButton(1)->trigger();
+    EXPECT_EQ(level(), 1);
     level7->trigger();
-    EXPECT_EQ(form->FLevel, 7);
+    EXPECT_EQ(level(), 7);
     press(Qt::Key_Right);
     level7->trigger();
-    EXPECT_EQ(form->FMoveCount, 1) << "the current level's button does not restart it";
+    EXPECT_EQ(moves(), 1) << "the current level's button does not restart it";
     EXPECT_EQ(dialogs.inputPrompts.size(), asked);
 }
 
@@ -316,39 +332,38 @@ TEST_F(GameTest, ReplayMovesWithoutCountingRecordingOrCompleting) {
     EXPECT_EQ(dialogs.fileFilters.last(), "cratewright movements (*.cwm)");
     EXPECT_TRUE(form->Timer_replay->isActive());
     EXPECT_EQ(form->Timer_replay->interval(), 500);
-    for (int tick = 0; tick < 3; ++tick) form->Timer_replayTimer();
-    EXPECT_EQ(form->FBoxes[0]->PosX(), 3) << "the replay pushed the crate home";
-    EXPECT_EQ(form->FLevel, 1) << "a replay never completes a level";
-    EXPECT_EQ(form->FMoveCount, 0);
+    for (int tick = 0; tick < 3; ++tick) form->replayStep();
+    EXPECT_EQ(crateColumn(0), 3) << "the replay pushed the crate home";
+    EXPECT_EQ(level(), 1) << "a replay never completes a level";
+    EXPECT_EQ(moves(), 0);
     EXPECT_EQ(movesText(), "moves: 0");
     EXPECT_TRUE(form->Timer_replay->isActive());
-    form->Timer_replayTimer(); // finds the end
+    form->replayStep(); // finds the end
     EXPECT_FALSE(form->Timer_replay->isActive());
-    EXPECT_FALSE(form->FReplaying);
     // The first later key that meets a crate completes the level, even a refused push.
     press(Qt::Key_Right);
     EXPECT_EQ(victories.size(), 1);
-    EXPECT_EQ(form->FLevel, 2);
+    EXPECT_EQ(level(), 2);
 }
 
 TEST_F(GameTest, AFailedOpenKeepsTheRecording) {
     form->act_Refresh->trigger();
     press(Qt::Key_Right);
     dialogs.fileAnswers = {dir.filePath("missing.cwm")};
-    EXPECT_THROW(form->act_openExecute(), std::exception);
+    EXPECT_THROW(form->openMovements(), std::exception);
     EXPECT_EQ(recording(), QByteArray(1, char(39)));
     EXPECT_FALSE(form->Timer_replay->isActive());
 }
 
 TEST_F(GameTest, ClosingFreesThePiecesFirst) {
     form->act_Refresh->trigger();
-    QPointer<TCratewright> keeper = form->FKeeper.get();
-    QPointer<TBox> box = form->FBoxes[0].get();
+    QPointer<const QWidget> keeper = &workerSprite();
+    QPointer<const QWidget> box = &form->boardView().crate(0);
     form->show();
     form->close();
     EXPECT_TRUE(keeper.isNull());
     EXPECT_TRUE(box.isNull());
-    EXPECT_EQ(form->FFinishSound, nullptr);
+    EXPECT_EQ(form->finishSound(), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main window: its frame, components, commands, creation state and the close command.
 #include "board/background_Unit.h"
+#include "levels/GameSession.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/EffectLabel.h"
 #include "ui/Image.h"
@@ -80,10 +81,6 @@ TEST_F(MainWindowTest, EveryCommandHasItsNameCaptionAndShortcut) {
         {"act_minimize", "act_minimize", QKeySequence(Qt::Key_Escape)},
         {"act_open", "Open Cratewright Movements", {}},
         {"act_Save_File", "&Save Movements", {}},
-        {"act_clearMap", "act_clearMap", {}},
-        {"act_load_background", "act_load_background", {}},
-        {"act_create_levels_items", "act_create_levels_items", {}},
-        {"act_btnlevel_change", "act_btnlevel_change", {}},
         {"act_setSoundCombo", "act_setSoundCombo", {}},
         {"act_sound_device_change", "act_sound_device_change", {}},
         {"act_music_device_change", "act_music_device_change", {}},
@@ -115,19 +112,20 @@ TEST_F(MainWindowTest, QuickAccessBarOffersFourCommandsInOrder) {
 }
 
 TEST_F(MainWindowTest, CreationLeavesTheIntroState) {
-    EXPECT_EQ(form->FStartX, 1);
-    EXPECT_EQ(form->FStartY, 1);
-    EXPECT_EQ(form->FLevel, 1);
-    EXPECT_EQ(form->FMoveCount, 0);
-    EXPECT_TRUE(form->FInputLocked);
-    EXPECT_FALSE(form->FReplaying);
+    const GameSession& session = form->session();
+    EXPECT_EQ(session.state().worker, (TCell{1, 1}));
+    EXPECT_FALSE(session.state().facing);
+    EXPECT_EQ(session.level(), 1);
+    EXPECT_EQ(session.moveCount(), 0);
+    EXPECT_TRUE(session.inputLocked());
+    EXPECT_FALSE(form->Timer_replay->isActive());
     EXPECT_FALSE(form->FDevicesUpdating);
-    EXPECT_EQ(form->FAppDir, QApplication::applicationDirPath() + "/");
-    EXPECT_TRUE(form->FLevelCodes[1].isEmpty());
+    EXPECT_EQ(session.dataDirectory(), QApplication::applicationDirPath() + "/");
+    EXPECT_TRUE(session.levelCode(1).isEmpty());
 
     const QImage& surface = form->Image->Picture;
     ASSERT_EQ(surface.size(), QSize(1024, 640));
-    EXPECT_EQ(form->FPixels, surface.constBits());
+    EXPECT_EQ(surface.format(), QImage::Format_BGR888);
     EXPECT_TRUE(isCream(surface, 0, 0));
     EXPECT_TRUE(isCream(surface, 1023, 639));
 }
@@ -137,21 +135,23 @@ TEST_F(MainWindowTest, LevelMenuListsTwentyOneLevelsWithOnlyTheFirstOpen) {
     ASSERT_EQ(buttons.size(), 21);
     for (int i = 0; i < 21; ++i) {
         EXPECT_EQ(buttons[i]->text(), QString("Level %1").arg(i + 1));
+        EXPECT_EQ(buttons[i]->objectName(), QString("dxLevel%1").arg(i + 1));
         EXPECT_TRUE(buttons[i]->isCheckable());
         EXPECT_EQ(buttons[i]->isChecked(), i == 0) << i;
-        EXPECT_EQ(buttons[i]->data().toInt(), i == 0 ? 1 : 0) << i;
+        EXPECT_EQ(buttons[i]->icon().isNull(), i == 0) << "only level 1 comes without a lock: " << i;
+        EXPECT_EQ(form->session().isUnlocked(i + 1), i == 0) << i;
     }
-    EXPECT_EQ(form->FLevelCodes[2], "Pallet");
+    EXPECT_EQ(form->session().levelCode(2), "Pallet");
 }
 
-TEST_F(MainWindowTest, LoadingTheBackgroundAgainReplacesTheSurface) {
-    // Scribble into the surface as the map reader would, then load the background again.
-    form->FPixels[0] = 0;
-    form->FPixels[3 * (1024 * 639 + 1023)] = 0;
-    form->act_load_background->trigger();
-    EXPECT_EQ(form->FPixels, form->Image->Picture.constBits());
+TEST_F(MainWindowTest, StartingALevelDrawsItOnAFreshSurface) {
+    // Scribble into the surface, then start level 1, whose map leaves the corners empty.
+    form->Image->Picture.bits()[0] = 0;
+    form->Image->Picture.bits()[3 * (1024 * 639 + 1023)] = 0;
+    form->restartLevel();
     EXPECT_TRUE(isCream(form->Image->Picture, 0, 0));
     EXPECT_TRUE(isCream(form->Image->Picture, 1023, 639));
+    EXPECT_FALSE(isCream(form->Image->Picture, 13 * 32 + 16, 6 * 32 + 16)) << "a wall of level 1";
 }
 
 TEST_F(MainWindowTest, CloseCommandAsksFirst) {

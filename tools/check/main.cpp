@@ -1,8 +1,6 @@
-// cratewright-check: reads a level map with the game's reader and replays a movement file on it
-// with the game's move rules, then tells whether the level is solved.
-#include "board/MapFile.h"
-#include "board/MoveRules.h"
-#include "recordings/MovementRecording.h"
+// cratewright-check: plays a movement file on a level map through the game session, with the same
+// rules as the game, then tells whether the level is solved.
+#include "levels/GameSession.h"
 #include "shell/Errors.h"
 
 #include <QCoreApplication>
@@ -20,9 +18,9 @@ void printError(const QString& text) {
     std::fprintf(stderr, "cratewright-check: %s\n", text.toLocal8Bit().constData());
 }
 
-char cellSymbol(const TLevelState& state, int column, int row) {
-    const uint8_t code = state.Board[column][row];
-    if (state.Worker == TCell{column, row}) return code == CellTarget ? '+' : '@';
+char cellSymbol(const LevelState& state, int column, int row) {
+    const uint8_t code = state.board[column][row];
+    if (state.worker == TCell{column, row}) return code == CellTarget ? '+' : '@';
     switch (code) {
     case CellWall:
         return '#';
@@ -39,7 +37,7 @@ char cellSymbol(const TLevelState& state, int column, int row) {
 
 // The board as text, one line per row, down to the last row that holds anything; trailing
 // floor is left off each line.
-QByteArray boardText(const TLevelState& state) {
+QByteArray boardText(const LevelState& state) {
     std::vector<QByteArray> lines;
     int lastRow = -1;
     for (int row = 0; row < kBoardRows; ++row) {
@@ -57,10 +55,10 @@ QByteArray boardText(const TLevelState& state) {
     return text;
 }
 
-int cratesOffTarget(const TLevelState& state) {
+int cratesOffTarget(const LevelState& state) {
     int count = 0;
-    for (const TCell& crate : state.Crates)
-        if (state.Board[crate.Column][crate.Row] != CellCrateOnTarget) ++count;
+    for (const TCell& crate : state.crates)
+        if (state.board[crate.Column][crate.Row] != CellCrateOnTarget) ++count;
     return count;
 }
 
@@ -77,38 +75,39 @@ int main(int argc, char** argv) {
         return kExitError;
     }
 
-    TLevelState state;
+    GameSession session;
+    bool completed = false;
+    QObject::connect(&session, &GameSession::levelCompleted, [&completed] { completed = true; });
     TMovementRecording moves;
     try {
-        const TMapLevel level = readMapLevel(args[0]);
-        if (!level.WorkerStart)
+        session.startMapFile(args[0]);
+        if (!session.levelHasWorkerStart())
             printError(QStringLiteral("warning: the map has no worker start (\"3\"); the worker starts at "
                                       "column 1, row 1 as in a freshly started game"));
-        state = startLevelState(level);
         if (args.size() == 2) moves = TMovementRecording::LoadFromFile(args[1]);
     } catch (const std::exception& e) {
         printError(errorText(e));
         return kExitError;
     }
 
-    bool completed = false;
     bool finishedWithC = false;
     qint64 unused = 0;
-    uint8_t key = 0;
-    while (moves.Read(key)) {
-        const TMoveResult result = state.pressKey(key);
-        if (result.Completes) {
+    uint8_t byte = 0;
+    while (moves.Read(byte)) {
+        const std::optional<GameKey> key = keyFromMovementByte(byte);
+        if (key) session.press(*key);
+        if (completed) {
+            finishedWithC = key == GameKey::Finish;
             // The game leaves the level here; any further keys would belong to the next one.
-            completed = true;
-            finishedWithC = result.Finish;
             unused = moves.Size() - moves.Position();
             break;
         }
     }
 
+    const LevelState& state = session.state();
     std::fputs(boardText(state).constData(), stdout);
     const int off = cratesOffTarget(state);
-    const int total = static_cast<int>(state.Crates.size());
+    const int total = static_cast<int>(state.crates.size());
     if (completed) {
         if (unused > 0)
             std::printf("note: %lld %s after the level was complete %s not applied\n",
@@ -116,9 +115,9 @@ int main(int argc, char** argv) {
                         unused == 1 ? "was" : "were");
         if (finishedWithC && off > 0)
             std::printf("note: finished with the C key, %d of %d crates off target\n", off, total);
-        std::printf("solved after %d moves (%d pushes)\n", state.MoveCount, state.PushCount);
+        std::printf("solved after %d moves (%d pushes)\n", state.moveCount, state.pushCount);
         return kExitSolved;
     }
-    std::printf("not solved: %d of %d crates off target after %d moves\n", off, total, state.MoveCount);
+    std::printf("not solved: %d of %d crates off target after %d moves\n", off, total, state.moveCount);
     return kExitNotSolved;
 }

@@ -1,0 +1,108 @@
+// The board view: the playfield drawn from the scenery, and the sprites following the session.
+#include "board/BoardView.h"
+
+#include "board/Bitmap.h"
+#include "board/background_Unit.h"
+#include "levels/GameSession.h"
+#include "shell/Dialogs.h"
+#include "shell/Errors.h"
+#include "shell/globals_unit.h"
+#include "ui/Image.h"
+
+#include <array>
+
+namespace {
+// The worker's frames have magenta where the playfield shows through.
+constexpr TColor kWorkerKeyColour = MakeRGB(255, 0, 255);
+} // namespace
+
+BoardView::BoardView(const GameSession& session, QWidget* window, TImage* playfield, QWidget* above,
+                     const QString& programDirectory)
+    : QObject(window), m_session(session), m_window(window), m_playfield(playfield), m_above(above) {
+    std::array<QImage, 4> frames;
+    const char* const names[] = {"cwL.bmp", "cwU.bmp", "cwR.bmp", "cwD.bmp"};
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i] = loadSpritePicture(programDirectory + QStringLiteral("texture/") + QLatin1String(names[i]),
+                                      kWorkerKeyColour);
+    m_worker = new WorkerSprite(m_window, m_playfield->pos(), frames);
+    m_worker->moveToCell(m_session.state().worker);
+    m_worker->stackUnder(m_above);
+    m_worker->show();
+    try {
+        m_stepSound.LoadSound(programDirectory + QStringLiteral("sound/steps.wav"));
+    } catch (std::exception& e) {
+        ReportException(TSender(m_window), e);
+    }
+
+    connect(&session, &GameSession::levelStarted, this, &BoardView::showLevel);
+    connect(&session, &GameSession::workerMoved, this, &BoardView::moveWorker);
+    connect(&session, &GameSession::cratePushed, this, &BoardView::pushCrate);
+}
+
+BoardView::~BoardView() {
+    delete m_worker.data();
+    deleteCrates();
+}
+
+void BoardView::deleteCrates() {
+    for (const QPointer<CrateSprite>& crate : m_crates) delete crate.data();
+    m_crates.clear();
+}
+
+void BoardView::reportError(std::exception& error) {
+    ReportException(TSender(m_window), error);
+    Dialogs().MessageBox(TMsgIcon::Information, QStringLiteral("Unexpected error: ") + errorText(error), mbOK);
+}
+
+void BoardView::showLevel() {
+    // The sprites of the last level go, whatever happens to the pictures of this one.
+    deleteCrates();
+    const LevelState& state = m_session.state();
+    m_worker->moveToCell(state.worker);
+    m_worker->setFacing(state.facing);
+    try {
+        drawPlayfield();
+        const QString data = m_session.dataDirectory();
+        const QImage crate = loadSpritePicture(data + QStringLiteral("texture/box.bmp"), kPlayfieldColour);
+        m_pushSound.Clear();
+        m_pushSound.LoadSound(data + QStringLiteral("sound/large-box.wav"));
+        m_crates.reserve(state.crates.size());
+        for (const TCell& cell : state.crates) {
+            auto* sprite = new CrateSprite(m_window, m_playfield->pos(), crate);
+            sprite->moveToCell(cell);
+            sprite->stackUnder(m_above);
+            sprite->show();
+            m_crates.push_back(sprite);
+        }
+    } catch (std::exception& e) {
+        reportError(e);
+    }
+}
+
+void BoardView::drawPlayfield() {
+    // The new surface replaces the old one at once, so a level whose pictures cannot be read still
+    // shows an empty playfield rather than the last level's walls.
+    m_playfield->Picture = newPlayfieldSurface();
+    m_playfield->update();
+    const QString textures = m_session.dataDirectory() + QStringLiteral("texture/");
+    const TBitmap wall = TBitmap::LoadFromFile(textures + QStringLiteral("wall.bmp"));
+    const TBitmap cross = TBitmap::LoadFromFile(textures + QStringLiteral("cross.bmp"));
+    uint8_t* pixels = m_playfield->Picture.bits();
+    const Scenery& scenery = m_session.scenery();
+    for (const TCell& cell : scenery.walls)
+        CopyBitmapToSurface(wall, pixels, cell.Column * kCellSize, cell.Row * kCellSize);
+    for (const TCell& cell : scenery.crosses)
+        CopyBitmapToSurface(cross, pixels, cell.Column * kCellSize, cell.Row * kCellSize);
+}
+
+void BoardView::moveWorker(TCell cell, std::optional<Direction> facing, bool stepped) {
+    if (stepped) m_stepSound.Play();
+    m_worker->setFacing(facing);
+    m_worker->moveToCell(cell);
+}
+
+void BoardView::pushCrate(int crate, TCell cell) {
+    if (crate < 0 || crate >= crateCount()) return;
+    m_pushSound.Play();
+    m_crates[static_cast<size_t>(crate)]->moveToCell(cell);
+}

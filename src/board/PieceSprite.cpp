@@ -1,0 +1,85 @@
+// The worker and crate sprites: placing on cells, facing frames and painting.
+#include "board/PieceSprite.h"
+
+#include "board/Bitmap.h"
+#include "board/background_Unit.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include <exception>
+
+namespace {
+// A sprite without any picture still needs a size; this is the size of one cell.
+constexpr int kFallbackSize = 32;
+} // namespace
+
+PieceSprite::PieceSprite(QWidget* owner, QPoint boardOrigin) : QWidget(owner), m_boardOrigin(boardOrigin) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    placeOnCell();
+}
+
+void PieceSprite::moveToCell(TCell cell) {
+    m_cell = cell;
+    placeOnCell();
+}
+
+void PieceSprite::setCellSize(int size) {
+    m_cellSize = size;
+    placeOnCell();
+}
+
+void PieceSprite::placeOnCell() {
+    const int side = m_cellSize > 0 ? m_cellSize : kFallbackSize;
+    // Qt repaints the place the sprite leaves and the place it enters, and nothing else.
+    setGeometry(m_boardOrigin.x() + m_cell.Column * m_cellSize, m_boardOrigin.y() + m_cell.Row * m_cellSize, side,
+                side);
+}
+
+void PieceSprite::paintEvent(QPaintEvent*) {
+    const QImage& picture = currentPicture();
+    if (picture.isNull()) return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture);
+}
+
+CrateSprite::CrateSprite(QWidget* owner, QPoint boardOrigin, const QImage& picture)
+    : PieceSprite(owner, boardOrigin), m_picture(picture) {
+    if (!m_picture.isNull()) setCellSize(m_picture.width());
+}
+
+WorkerSprite::WorkerSprite(QWidget* owner, QPoint boardOrigin, const std::array<QImage, 4>& frames)
+    : PieceSprite(owner, boardOrigin), m_frames(frames) {
+    // The last frame that loaded sets the cell size.
+    for (const QImage& frame : m_frames)
+        if (!frame.isNull()) setCellSize(frame.width());
+}
+
+void WorkerSprite::setFacing(std::optional<Direction> facing) {
+    if (facing == m_facing) return;
+    m_facing = facing;
+    update();
+}
+
+const QImage& WorkerSprite::currentPicture() const {
+    static const QImage kNone;
+    if (!m_facing) return kNone;
+    const QImage& frame = m_frames[static_cast<size_t>(*m_facing)];
+    if (!frame.isNull()) return frame;
+    // A missing frame picture: show the worker in any frame that did load rather than lose sight
+    // of it.
+    for (const QImage& other : m_frames)
+        if (!other.isNull()) return other;
+    return kNone;
+}
+
+QImage loadSpritePicture(const QString& path, uint32_t keyColour) {
+    if (!QFileInfo::exists(path)) return {};
+    try {
+        return transparentImage(TBitmap::LoadFromFile(path), keyColour);
+    } catch (const std::exception&) {
+        // A picture that cannot be read is treated like a missing one: the piece goes without.
+        return {};
+    }
+}

@@ -1,0 +1,78 @@
+// The pieces as the player sees them: sprites of the worker and the crates over the playfield.
+#pragma once
+
+#include "board/Board.h"
+#include "board/MoveRules.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class TBitmap;
+
+// A picture laid over the playfield at the pixel place of its board cell. Sprites know nothing of
+// the rules: the board view places them where the game session says the pieces stand.
+class PieceSprite : public QWidget {
+    Q_OBJECT
+  public:
+    // boardOrigin is the client position of board cell (0, 0) in the owner.
+    PieceSprite(QWidget* owner, QPoint boardOrigin);
+
+    TCell cell() const { return m_cell; }
+    void moveToCell(TCell cell);
+    // The side of a cell in pixels: the width of the sprite's picture, 0 while it has none (the
+    // sprite then sits at the board's origin and draws nothing).
+    int cellSize() const { return m_cellSize; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    // The picture to paint; a null image paints nothing.
+    virtual const QImage& currentPicture() const = 0;
+    void setCellSize(int size);
+
+  private:
+    void placeOnCell();
+
+    QPoint m_boardOrigin;
+    TCell m_cell;
+    int m_cellSize = 0;
+};
+
+// A crate: one picture with the playfield colour made transparent.
+class CrateSprite : public PieceSprite {
+    Q_OBJECT
+  public:
+    CrateSprite(QWidget* owner, QPoint boardOrigin, const QImage& picture);
+
+  protected:
+    const QImage& currentPicture() const override { return m_picture; }
+
+  private:
+    QImage m_picture;
+};
+
+// The worker: four frames, facing left, up, right and down. Until it first faces a way it is not
+// drawn at all.
+class WorkerSprite : public PieceSprite {
+    Q_OBJECT
+  public:
+    // Frames in the order left, up, right, down; a null frame is a missing picture.
+    WorkerSprite(QWidget* owner, QPoint boardOrigin, const std::array<QImage, 4>& frames);
+
+    std::optional<Direction> facing() const { return m_facing; }
+    void setFacing(std::optional<Direction> facing);
+
+  protected:
+    const QImage& currentPicture() const override;
+
+  private:
+    std::array<QImage, 4> m_frames;
+    std::optional<Direction> m_facing;
+};
+
+// A piece's picture from a bitmap file, with the pixels of keyColour made transparent. A file that
+// is missing or cannot be read gives a null image: the piece goes without a picture.
+QImage loadSpritePicture(const QString& path, uint32_t keyColour);

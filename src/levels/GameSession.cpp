@@ -1,0 +1,117 @@
+// The game session: level start, keys, counting, recording, replay, completion and level codes.
+#include "levels/GameSession.h"
+
+#include <exception>
+#include <utility>
+
+GameSession::GameSession(QString dataDirectory, QObject* parent)
+    : QObject(parent), m_codes(decodeLevelCodes()) {
+    setDataDirectory(std::move(dataDirectory));
+    m_unlocked.set(kFirstLevel);
+}
+
+void GameSession::setDataDirectory(const QString& directory) {
+    m_dataDirectory = directory.isEmpty() || directory.endsWith(u'/') ? directory : directory + u'/';
+}
+
+QString GameSession::levelMapPath(int level) const {
+    return m_dataDirectory + QStringLiteral("map/") + ZeroPadded(level, 2) + QStringLiteral(".map");
+}
+
+bool GameSession::isUnlocked(int level) const {
+    return level >= kFirstLevel && level <= kLastLevel && m_unlocked.test(static_cast<size_t>(level));
+}
+
+QString GameSession::levelCode(int level) const {
+    return level >= kFirstLevel && level <= kLastLevel ? m_codes[static_cast<size_t>(level)] : QString();
+}
+
+void GameSession::startLevel() { startMapFile(levelMapPath(m_level)); }
+
+void GameSession::startMapFile(const QString& path) {
+    TMapLevel map;
+    ClearBoard(map.Board);
+    std::exception_ptr mapError;
+    try {
+        readMapFile(path, [&map](const TMapAction& action) { applyMapAction(map, action); });
+    } catch (...) {
+        // What was read before the error stays on the board: the player gets the part of the level
+        // the map holds, and the error is reported once the level stands.
+        mapError = std::current_exception();
+    }
+    // A map without a worker start leaves the worker where the last level left it.
+    m_state = startLevelState(map, m_state.worker, m_state.facing);
+    m_hasWorkerStart = map.WorkerStart.has_value();
+    m_scenery = std::move(map.scenery);
+    m_recording.emplace();
+    m_inputLocked = false;
+    emit levelStarted(m_level);
+    emit moveCountChanged(0);
+    if (mapError) std::rethrow_exception(mapError);
+}
+
+void GameSession::press(GameKey key) {
+    if (m_inputLocked) return;
+    applyKey(key, /*replaying=*/false);
+}
+
+bool GameSession::replayStep() {
+    uint8_t byte = 0;
+    if (!m_recording || !m_recording->Read(byte)) return false;
+    // Bytes that stand for no key are skipped like keys the game does not answer.
+    if (const std::optional<GameKey> key = keyFromMovementByte(byte); key && !m_inputLocked)
+        applyKey(*key, /*replaying=*/true);
+    return true;
+}
+
+void GameSession::applyKey(GameKey key, bool replaying) {
+    const MoveResult result = m_state.press(key, replaying);
+    if (result.accepted) {
+        if (result.pushed) emit cratePushed(result.crate, result.crateTo);
+        emit workerMoved(result.worker, result.facing, !result.pushed);
+        if (!replaying) {
+            // The recording and the replay share one position: a key typed between two replayed
+            // ones overwrites the next recorded key instead of being added at the end.
+            m_recording->Write(movementByte(key));
+            emit moveCountChanged(m_state.moveCount);
+        }
+    }
+    if (result.completes) {
+        const int next = m_level + 1;
+        if (next <= kLastLevel) unlock(next);
+        emit levelCompleted(m_level, levelCode(next));
+    }
+}
+
+void GameSession::openRecording(const QString& path) {
+    m_recording = TMovementRecording::LoadFromFile(path);
+}
+
+void GameSession::saveRecording(const QString& path) const {
+    (m_recording ? *m_recording : TMovementRecording()).SaveToFile(path);
+}
+
+bool GameSession::chooseLevel(int level) {
+    if (level == m_level || !isUnlocked(level)) return false;
+    m_level = level;
+    return true;
+}
+
+bool GameSession::unlockWithCode(int level, const QString& code) {
+    if (isUnlocked(level)) return true;
+    if (level <= kFirstLevel || level > kLastLevel || code != levelCode(level)) return false;
+    unlock(level);
+    return true;
+}
+
+bool GameSession::advanceLevel() {
+    if (++m_level <= kLastLevel) return false;
+    m_level = kFirstLevel;
+    return true;
+}
+
+void GameSession::unlock(int level) {
+    if (m_unlocked.test(static_cast<size_t>(level))) return;
+    m_unlocked.set(static_cast<size_t>(level));
+    emit levelUnlocked(level);
+}

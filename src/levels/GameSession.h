@@ -1,0 +1,101 @@
+// The game session: the level in play with its board and pieces, the move count, the recording and
+// its replay, and the player's progress through the levels with their codes. No widgets.
+#pragma once
+
+#include "board/MapFile.h"
+#include "board/MoveRules.h"
+#include "levels/LevelCodes.h"
+#include "recordings/MovementRecording.h"
+
+#include <QObject>
+#include <QString>
+
+#include <bitset>
+#include <optional>
+
+// The one place where the game's rules run. The main window shows the session and forwards the
+// player's keys to it; the level checker and the tests drive it the same way. It reports what
+// happens through its signals, in the order the player should see and hear it.
+class GameSession : public QObject {
+    Q_OBJECT
+  public:
+    // dataDirectory holds the folder "map/" with the level maps; it ends with "/".
+    explicit GameSession(QString dataDirectory = QString(), QObject* parent = nullptr);
+
+    QString dataDirectory() const { return m_dataDirectory; }
+    void setDataDirectory(const QString& directory);
+    // The map file of a level below the data directory: "map/07.map".
+    QString levelMapPath(int level) const;
+
+    int level() const { return m_level; }
+    const LevelState& state() const { return m_state; }
+    const Scenery& scenery() const { return m_scenery; }
+    // Whether the map of the level in play placed the worker; without a start it stays where it was.
+    bool levelHasWorkerStart() const { return m_hasWorkerStart; }
+    int moveCount() const { return m_state.moveCount; }
+    // Keys do nothing until the first level has started.
+    bool inputLocked() const { return m_inputLocked; }
+    // The keys of the level so far; none before the first level starts.
+    const TMovementRecording* recording() const { return m_recording ? &*m_recording : nullptr; }
+
+    bool isUnlocked(int level) const;
+    // The code that opens a level; empty for level 1 and for numbers outside the game.
+    QString levelCode(int level) const;
+
+    // Starts the current level afresh from its map: the board, the crates, the worker's start and
+    // the scenery, a count of zero and an empty recording. A map that cannot be read is reported
+    // by throwing its error, after the level has started with whatever was read before the error,
+    // so the player still gets a level to restart or leave.
+    void startLevel();
+    // Starts the map at path as the current level, in the same way.
+    void startMapFile(const QString& path);
+
+    // A key of the player: moves the pieces by the rules, counts and records an accepted key, and
+    // completes the level when every crate stands on a target or the key was C.
+    void press(GameKey key);
+    // Plays the next key of the recording as a replayed key; false when the recording has none left.
+    bool replayStep();
+
+    // Reads a movement file in place of the level's recording; the replay starts at its first key.
+    // A file that cannot be read leaves the recording as it was.
+    void openRecording(const QString& path);
+    // Writes the recording to a movement file; before the first level that is an empty file.
+    void saveRecording(const QString& path) const;
+
+    // Makes `level` the current level when it is open and not already current; the caller then
+    // starts it. False when nothing changed.
+    bool chooseLevel(int level);
+    // Opens a locked level when `code` is its code. True when the level is open afterwards.
+    bool unlockWithCode(int level, const QString& code);
+    // Moves on to the level after a completed one. True when that was the last level: the game is
+    // won and starts again from level 1.
+    bool advanceLevel();
+
+  signals:
+    // A level started: the view draws the scenery and places every piece from state().
+    void levelStarted(int level);
+    // The worker went to `cell` facing `facing`; `stepped` is true for a walk (and C), which makes
+    // the step sound, and false when the worker follows a crate it pushed.
+    void workerMoved(TCell cell, std::optional<Direction> facing, bool stepped);
+    // Crate number `crate` was pushed to `cell`, with its push sound.
+    void cratePushed(int crate, TCell cell);
+    void moveCountChanged(int count);
+    // The level was finished by the player; nextCode is the code of the next level, empty after the
+    // last one. The next level is open already.
+    void levelCompleted(int level, const QString& nextCode);
+    void levelUnlocked(int level);
+
+  private:
+    void applyKey(GameKey key, bool replaying);
+    void unlock(int level);
+
+    QString m_dataDirectory;
+    int m_level = kFirstLevel;
+    LevelState m_state;
+    Scenery m_scenery;
+    std::optional<TMovementRecording> m_recording;
+    bool m_inputLocked = true;
+    bool m_hasWorkerStart = false;
+    TLevelCodes m_codes;
+    std::bitset<kLastLevel + 1> m_unlocked;
+};

@@ -1,0 +1,248 @@
+// The game session without any window: level start, keys, the recording and its replay,
+// completion, the level codes and maps that fail half-way.
+#include "levels/GameSession.h"
+#include "shell/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Worker at (1,1); one crate at (2,2) left of its target at (3,2), with a wall behind the target;
+// the corridor of row 1 ends in a wall at column 5.
+const char* const kSmallLevel = "1111111\r\n"
+                                "1300011\r\n"
+                                "1024101\r\n"
+                                "1111111\r\n";
+
+constexpr GameKey L = GameKey::Left, U = GameKey::Up, R = GameKey::Right, D = GameKey::Down, C = GameKey::Finish;
+
+std::string cellText(TCell cell) {
+    return std::to_string(cell.Column) + "," + std::to_string(cell.Row);
+}
+
+class GameSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("map")));
+        writeMap(1, kSmallLevel);
+        writeMap(2, kSmallLevel);
+        session.setDataDirectory(dir.path());
+        // Everything the session reports, in order, as short lines.
+        QObject::connect(&session, &GameSession::levelStarted,
+                         [this](int level) { events.push_back("start " + std::to_string(level)); });
+        QObject::connect(&session, &GameSession::workerMoved,
+                         [this](TCell cell, std::optional<Direction>, bool stepped) {
+                             events.push_back((stepped ? "step " : "follow ") + cellText(cell));
+                         });
+        QObject::connect(&session, &GameSession::cratePushed, [this](int crate, TCell cell) {
+            events.push_back("push " + std::to_string(crate) + " " + cellText(cell));
+        });
+        QObject::connect(&session, &GameSession::moveCountChanged,
+                         [this](int count) { events.push_back("count " + std::to_string(count)); });
+        QObject::connect(&session, &GameSession::levelCompleted, [this](int level, const QString& code) {
+            events.push_back("complete " + std::to_string(level) + " " + code.toStdString());
+        });
+        QObject::connect(&session, &GameSession::levelUnlocked,
+                         [this](int level) { events.push_back("unlock " + std::to_string(level)); });
+    }
+
+    void writeMap(int level, const QByteArray& text) {
+        QFile f(dir.filePath(QString("map/%1.map").arg(level, 2, 10, QChar('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    void press(std::initializer_list<GameKey> keys) {
+        for (GameKey key : keys) session.press(key);
+    }
+
+    QByteArray recorded() const { return session.recording() ? session.recording()->Bytes() : QByteArray(); }
+
+    QTemporaryDir dir;
+    GameSession session;
+    std::vector<std::string> events;
+};
+
+TEST_F(GameSessionTest, KeysDoNothingBeforeTheFirstLevel) {
+    press({R, C});
+    EXPECT_TRUE(session.inputLocked());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(session.recording(), nullptr);
+    EXPECT_FALSE(session.state().facing) << "the worker is not drawn before it is placed";
+}
+
+TEST_F(GameSessionTest, StartingALevelSetsUpBoardPiecesSceneryAndAnEmptyRecording) {
+    session.startLevel();
+    EXPECT_EQ(events, (std::vector<std::string>{"start 1", "count 0"}));
+    EXPECT_FALSE(session.inputLocked());
+    const LevelState& state = session.state();
+    EXPECT_EQ(state.worker, (TCell{1, 1}));
+    EXPECT_EQ(state.facing, Direction::Up);
+    EXPECT_EQ(state.crates, (std::vector<TCell>{{2, 2}}));
+    EXPECT_EQ(state.board[1][1], CellFloor) << "the worker's cell is not written";
+    EXPECT_EQ(state.board[2][2], CellCrate);
+    EXPECT_EQ(state.board[3][2], CellTarget);
+    EXPECT_EQ(session.scenery().walls.size(), 20u);
+    EXPECT_EQ(session.scenery().crosses, (std::vector<TCell>{{3, 2}}));
+    ASSERT_NE(session.recording(), nullptr);
+    EXPECT_EQ(session.recording()->Size(), 0);
+}
+
+TEST_F(GameSessionTest, AcceptedKeysAreCountedAndRecordedRefusedOnesAreNot) {
+    session.startLevel();
+    events.clear();
+    press({R, R, R, R}); // the fourth meets the wall
+    EXPECT_EQ(session.moveCount(), 3);
+    EXPECT_EQ(recorded(), QByteArray("\x27\x27\x27"));
+    EXPECT_EQ(events, (std::vector<std::string>{"step 2,1", "count 1", "step 3,1", "count 2", "step 4,1", "count 3"}));
+}
+
+TEST_F(GameSessionTest, APushMovesTheCrateBeforeTheWorkerAndCompletesTheLevel) {
+    session.startLevel();
+    events.clear();
+    press({L, D}); // refused, then down beside the crate
+    press({R});    // the crate lands on its target: the level is complete
+    EXPECT_EQ(events, (std::vector<std::string>{"step 1,2", "count 1", "push 0 3,2", "follow 2,2", "count 2",
+                                                "unlock 2", "complete 1 Pallet"}));
+    EXPECT_EQ(recorded(), QByteArray("\x28\x27"));
+    EXPECT_EQ(session.state().pushCount, 1);
+    EXPECT_EQ(session.state().facing, Direction::Right);
+    EXPECT_TRUE(session.isUnlocked(2));
+}
+
+TEST_F(GameSessionTest, CFinishesTheLevelWhereverTheCratesStand) {
+    session.startLevel();
+    events.clear();
+    press({C});
+    EXPECT_EQ(events.back(), "complete 1 Pallet");
+    EXPECT_EQ(recorded(), QByteArray("\x43"));
+    EXPECT_EQ(session.moveCount(), 1);
+}
+
+TEST_F(GameSessionTest, ARefusedPushAgainstCratesAllOnTargetsCompletesTheLevel) {
+    // Keeping this quirk: bumping into a crate when every crate is home counts as finishing.
+    writeMap(1, "11111\r\n13241\r\n11111\r\n");
+    session.startLevel();
+    press({R}); // the crate goes onto the target
+    ASSERT_EQ(events.back(), "complete 1 Pallet");
+    events.clear();
+    press({R}); // against the wall behind it: refused, but every crate is home
+    EXPECT_EQ(events, (std::vector<std::string>{"complete 1 Pallet"}));
+    EXPECT_EQ(session.moveCount(), 1) << "the refused push is not counted";
+}
+
+TEST_F(GameSessionTest, ReplayMovesThePiecesWithoutCountingRecordingOrCompleting) {
+    session.startLevel();
+    QFile file(dir.filePath("moves.cwm"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x28\x27\x01\x43");
+    file.close();
+    session.openRecording(dir.filePath("moves.cwm"));
+    events.clear();
+    EXPECT_TRUE(session.replayStep());
+    EXPECT_TRUE(session.replayStep()); // the push onto the target
+    EXPECT_TRUE(session.replayStep()); // a byte that is no key
+    EXPECT_TRUE(session.replayStep()); // C
+    EXPECT_FALSE(session.replayStep()) << "the recording is used up";
+    EXPECT_EQ(events, (std::vector<std::string>{"step 1,2", "push 0 3,2", "follow 2,2", "step 2,2"}));
+    EXPECT_EQ(session.moveCount(), 0);
+    EXPECT_EQ(recorded(), QByteArray("\x28\x27\x01\x43")) << "replayed keys are not written";
+}
+
+TEST_F(GameSessionTest, AKeyTypedBetweenReplayedKeysOverwritesTheNextOne) {
+    // The recording and the replay share one position, so the player's key takes the place of the
+    // next recorded key; the replay then goes on after it.
+    session.startLevel();
+    QFile file(dir.filePath("moves.cwm"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x27\x27\x27");
+    file.close();
+    session.openRecording(dir.filePath("moves.cwm"));
+    ASSERT_TRUE(session.replayStep());
+    press({L});
+    EXPECT_EQ(recorded(), QByteArray("\x27\x25\x27"));
+    EXPECT_EQ(session.moveCount(), 1);
+    ASSERT_TRUE(session.replayStep());
+    EXPECT_FALSE(session.replayStep());
+    EXPECT_EQ(session.state().worker, (TCell{2, 1}));
+}
+
+TEST_F(GameSessionTest, SavingWritesTheRecordingAndBeforeTheFirstLevelAnEmptyFile) {
+    session.saveRecording(dir.filePath("empty.cwm"));
+    EXPECT_EQ(TMovementRecording::LoadFromFile(dir.filePath("empty.cwm")).Size(), 0);
+    session.startLevel();
+    press({R, R, D});
+    session.saveRecording(dir.filePath("three.cwm"));
+    EXPECT_EQ(TMovementRecording::LoadFromFile(dir.filePath("three.cwm")).Bytes(), QByteArray("\x27\x27\x28"));
+}
+
+TEST_F(GameSessionTest, AnUnreadableRecordingLeavesTheLevelsRecordingAlone) {
+    session.startLevel();
+    press({R});
+    EXPECT_THROW(session.openRecording(dir.filePath("no-such.cwm")), Exception);
+    EXPECT_EQ(recorded(), QByteArray("\x27"));
+}
+
+TEST_F(GameSessionTest, AMapThatFailsHalfWayKeepsWhatWasReadAndReportsTheError) {
+    EXPECT_THROW(session.startMapFile(dir.filePath("map/none.map")), Exception);
+    EXPECT_EQ(events, (std::vector<std::string>{"start 1", "count 0"})) << "the level starts all the same";
+    EXPECT_FALSE(session.inputLocked());
+    EXPECT_TRUE(session.state().crates.empty());
+    EXPECT_EQ(session.state().worker, (TCell{1, 1})) << "without a start the worker stays where it was";
+    EXPECT_FALSE(session.levelHasWorkerStart());
+}
+
+TEST_F(GameSessionTest, AMapWithoutAWorkerStartLeavesTheWorkerWhereTheLastLevelLeftIt) {
+    writeMap(2, "1111111\r\n1000021\r\n1111111\r\n");
+    session.startLevel();
+    press({R, R});
+    ASSERT_TRUE(session.unlockWithCode(2, "Pallet"));
+    ASSERT_TRUE(session.chooseLevel(2));
+    session.startLevel();
+    EXPECT_EQ(session.state().worker, (TCell{3, 1}));
+    EXPECT_EQ(session.state().facing, Direction::Right);
+    EXPECT_EQ(session.state().crates, (std::vector<TCell>{{5, 1}}));
+}
+
+TEST_F(GameSessionTest, LevelCodesOpenLevelsAndOnlyOpenLevelsCanBeChosen) {
+    EXPECT_TRUE(session.isUnlocked(1));
+    EXPECT_FALSE(session.isUnlocked(2));
+    EXPECT_FALSE(session.chooseLevel(2)) << "locked";
+    EXPECT_FALSE(session.unlockWithCode(2, "pallet")) << "codes are case-sensitive";
+    EXPECT_FALSE(session.unlockWithCode(3, "Pallet")) << "each level has its own code";
+    EXPECT_FALSE(session.unlockWithCode(22, "Pallet"));
+    EXPECT_TRUE(session.unlockWithCode(2, "Pallet"));
+    EXPECT_EQ(events, (std::vector<std::string>{"unlock 2"}));
+    EXPECT_FALSE(session.chooseLevel(1)) << "already the current level";
+    EXPECT_TRUE(session.chooseLevel(2));
+    EXPECT_EQ(session.level(), 2);
+    EXPECT_EQ(session.levelCode(21), "Beacon");
+    EXPECT_EQ(session.levelCode(1), "");
+}
+
+TEST_F(GameSessionTest, AdvancingPastTheLastLevelWinsTheGameAndStartsOver) {
+    for (int level = 1; level < kLastLevel; ++level) EXPECT_FALSE(session.advanceLevel()) << level;
+    EXPECT_EQ(session.level(), kLastLevel);
+    EXPECT_TRUE(session.advanceLevel());
+    EXPECT_EQ(session.level(), kFirstLevel);
+}
+
+TEST_F(GameSessionTest, CompletingTheLastLevelHasNoNextCode) {
+    writeMap(21, kSmallLevel);
+    for (int level = 2; level <= kLastLevel; ++level) session.unlockWithCode(level, session.levelCode(level));
+    ASSERT_TRUE(session.chooseLevel(21));
+    session.startLevel();
+    events.clear();
+    press({C});
+    EXPECT_EQ(events.back(), "complete 21 ");
+}
+
+} // namespace
