@@ -5,14 +5,14 @@
 #include "board/MapFile.h"
 #include "board/MoveRules.h"
 #include "board/background_Unit.h"
+#include "sharing/_frmVictory_Unit.h"
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
 #include "shell/globals_unit.h"
-#include "sharing/_frmVictory_Unit.h"
+#include "ui/ColorScheme.h"
 #include "ui/EffectLabel.h"
-#include "ui/Image.h"
+#include "ui/PlayfieldImage.h"
 #include "ui/Ribbon.h"
-#include "ui/Skins.h"
 #include "ui/StatusBar.h"
 
 #include <QAction>
@@ -71,7 +71,7 @@ uint16_t virtualKey(int qtKey) {
 void T_frm_main::processPendingMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void T_frm_main::setMovesCaption() {
-    dxStatusBar->dxmoves->setText(QStringLiteral("moves: ") + QString::number(FMoveCount));
+    dxStatusBar->setMoveCount(FMoveCount);
 }
 
 void T_frm_main::act_clearMapExecute() { ClearBoard(FBoard); }
@@ -198,7 +198,7 @@ void T_frm_main::act_RefreshExecute() {
     FMovements = std::make_unique<TMovementRecording>();
     LoadLevelMap(FLevel);
     checkCurrentLevelButton();
-    dxStatusBar->dxLevels->setText(levelCaption(FLevel));
+    dxStatusBar->levelButton()->setText(levelCaption(FLevel));
     FInputLocked = false;
 }
 
@@ -246,7 +246,7 @@ void T_frm_main::act_btnlevel_changeExecute(QObject* Sender) {
     if (level != FLevel && button->data().toInt() == 1) {
         FLevel = level;
         act_Refresh->trigger();
-        dxStatusBar->dxLevels->setText(button->text());
+        dxStatusBar->levelButton()->setText(button->text());
     } else {
         checkCurrentLevelButton();
     }
@@ -286,7 +286,9 @@ void T_frm_main::Timer_replayTimer() {
     FReplaying = false;
 }
 
-QColor T_frm_main::SkinPaneColor() const { return ColorScheme(Ribbon->ColorSchemeName()).PaneColor; }
+QColor T_frm_main::SkinPaneColor() const {
+    return Ribbon->scheme().paneColor;
+}
 
 void T_frm_main::CompleteLevel() {
     // A closed player (its piece could not be opened) has no music to stop.
@@ -307,7 +309,7 @@ void T_frm_main::CompleteLevel() {
         } else {
             victory->lblpass->setText(QStringLiteral("No more levels"));
         }
-        victory->SetColorScheme(Ribbon->ColorSchemeName());
+        victory->SetColorScheme(Ribbon->colorSchemeName());
         victory->SetAwardBackground(SkinPaneColor());
         victory->exec();
     } catch (std::exception& e) {

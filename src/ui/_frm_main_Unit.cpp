@@ -1,14 +1,20 @@
 // The main window: components, commands, creation and closing.
 #include "ui/_frm_main_Unit.h"
 
+#include "audio/Mixer.h"
 #include "board/MoveRules.h"
 #include "board/background_Unit.h"
 #include "shell/Dialogs.h"
 #include "shell/globals_unit.h"
 #include "ui/EffectLabel.h"
-#include "ui/Image.h"
+#include "ui/FocusKeeper.h"
+#include "ui/MixerLines.h"
+#include "ui/PlayerDetails.h"
+#include "ui/PlayfieldImage.h"
 #include "ui/Ribbon.h"
+#include "ui/SettingsRibbon.h"
 #include "ui/StatusBar.h"
+#include "ui/WindowMinimizer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,11 +45,27 @@ T_frm_main::T_frm_main(QWidget* parent) : QWidget(parent) {
 
     createActions();
     createComponents();
-    createRibbonGroups();
+    createRibbonParts();
     FormCreate();
 }
 
 T_frm_main::~T_frm_main() = default;
+
+void T_frm_main::createRibbonParts() {
+    auto* settingsRibbon = new SettingsRibbon(this, Ribbon, dxStatusBar, PopUpMenu2,
+                                              {act_open, act_Save_File, act_Refresh, act_finish});
+    auto* focusKeeper = new FocusKeeper(this);
+    connect(settingsRibbon, &SettingsRibbon::itemUsed, focusKeeper, &FocusKeeper::restart);
+    new WindowMinimizer(this, act_minimize, midi_player);
+    new PlayerDetails(settingsRibbon->nickEdit(), settingsRibbon->emailEdit(), Globals, this);
+    // A mixer that cannot be opened is reported; the lists then stay empty and the sliders act on nothing.
+    std::unique_ptr<TAudioMixer> mixer;
+    runCreationStep([&mixer] { mixer = CreateAudioMixer(); });
+    auto* mixerLines = new MixerLines(settingsRibbon->effectsSlider(), settingsRibbon->effectsList(),
+                                      settingsRibbon->musicSlider(), settingsRibbon->musicList(),
+                                      std::move(mixer), Globals, this);
+    mixerLines->fillLists();
+}
 
 void T_frm_main::createActions() {
     auto make = [this](const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
@@ -63,12 +85,6 @@ void T_frm_main::createActions() {
     act_load_background = make("act_load_background", QStringLiteral("act_load_background"));
     act_create_levels_items = make("act_create_levels_items", QStringLiteral("act_create_levels_items"));
     act_btnlevel_change = make("act_btnlevel_change", QStringLiteral("act_btnlevel_change"));
-    act_setSoundCombo = make("act_setSoundCombo", QStringLiteral("act_setSoundCombo"));
-    act_sound_device_change = make("act_sound_device_change", QStringLiteral("act_sound_device_change"));
-    act_music_device_change = make("act_music_device_change", QStringLiteral("act_music_device_change"));
-    act_sound_volume_change = make("act_sound_volume_change", QStringLiteral("act_sound_volume_change"));
-    act_music_volume_change = make("act_music_volume_change", QStringLiteral("act_music_volume_change"));
-    act_set_focus_form = make("act_set_focus_form", QStringLiteral("act_set_focus_form"));
 
     connect(act_Refresh, &QAction::triggered, this, &T_frm_main::act_RefreshExecute);
     connect(act_finish, &QAction::triggered, this, &T_frm_main::act_finishExecute);
@@ -87,29 +103,29 @@ void T_frm_main::createActions() {
 }
 
 void T_frm_main::createComponents() {
-    Image = new TImage(this);
+    Image = new PlayfieldImage(this);
     Image->setObjectName(QStringLiteral("Image"));
     Image->setGeometry(0, kImageTop, 1024, 640);
 
-    Ribbon = new TRibbon(this);
-    Ribbon->setGeometry(0, 0, kClientWidth, TRibbon::kHeight);
-    Ribbon->AddQuickAccessButton(QStringLiteral("dxOpen"), act_open);
-    Ribbon->AddQuickAccessButton(QStringLiteral("dxSave"), act_Save_File);
-    Ribbon->AddQuickAccessButton(QStringLiteral("dxBarButton4"), act_Refresh, /*captionOnly=*/true);
-    Ribbon->AddQuickAccessButton(QStringLiteral("dxBarButton7"), act_finish);
+    Ribbon = new ::Ribbon(this);
+    Ribbon->setGeometry(0, 0, kClientWidth, ::Ribbon::kHeight);
+    Ribbon->addQuickAccessButton(QStringLiteral("dxOpen"), act_open);
+    Ribbon->addQuickAccessButton(QStringLiteral("dxSave"), act_Save_File);
+    Ribbon->addQuickAccessButton(QStringLiteral("dxBarButton4"), act_Refresh, /*captionOnly=*/true);
+    Ribbon->addQuickAccessButton(QStringLiteral("dxBarButton7"), act_finish);
 
-    lblIntro = new TEffectLabel(QStringLiteral("PRESS F5 to START !!!"), this);
+    lblIntro = new EffectLabel(QStringLiteral("PRESS F5 to START !!!"), this);
     lblIntro->setObjectName(QStringLiteral("lblIntro"));
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPixelSize(75);
     verdana.setBold(true);
     lblIntro->setFont(verdana);
-    lblIntro->SetTextColor(QColor(242, 0, 0));
-    lblIntro->SetBackground(QColor(255, 255, 130), 14);
-    lblIntro->SetShadowColor(QColor(255, 98, 98));
+    lblIntro->setTextColor(QColor(242, 0, 0));
+    lblIntro->setBackground(QColor(255, 255, 130), 14);
+    lblIntro->setShadowColor(QColor(255, 98, 98));
     // Thirty layers, half a pixel apart, slanting 30 degrees down to the left.
-    lblIntro->SetEffect(TEffectLabel::TStyle::Fun, 30, 180 + 30, 0.5);
-    lblIntro->SetMargin(10);
+    lblIntro->setEffect(EffectLabel::Style::Fun, 30, 180 + 30, 0.5);
+    lblIntro->setMargin(10);
     // Fonts differ between systems; the banner keeps the same margin on both sides whatever font
     // stands in for Verdana.
     while (lblIntro->sizeHint().width() > kClientWidth - 2 * 59 && verdana.pixelSize() > 40) {
@@ -120,19 +136,16 @@ void T_frm_main::createComponents() {
     lblIntro->resize(lblIntro->sizeHint());
 
     // The status bar lies over the playfield's bottom rows, so it is created after the image.
-    dxStatusBar = new TStatusBar(this);
-    dxStatusBar->setGeometry(0, kStatusBarTop, kClientWidth, TStatusBar::kHeight);
+    dxStatusBar = new StatusBar(this);
+    dxStatusBar->setGeometry(0, kStatusBarTop, kClientWidth, StatusBar::kHeight);
 
     PopUpMenu2 = new QMenu(this);
     PopUpMenu2->setObjectName(QStringLiteral("PopUpMenu2"));
-    dxStatusBar->dxLevels->setMenu(PopUpMenu2);
+    dxStatusBar->levelButton()->setMenu(PopUpMenu2);
 
     Timer_replay = new QTimer(this);
     Timer_replay->setObjectName(QStringLiteral("Timer_replay"));
     Timer_replay->setInterval(500);
-    timer_form = new QTimer(this);
-    timer_form->setObjectName(QStringLiteral("timer_form"));
-    timer_form->setInterval(1200);
     connect(Timer_replay, &QTimer::timeout, this, &T_frm_main::Timer_replayTimer);
 }
 
@@ -151,16 +164,11 @@ void T_frm_main::FormCreate() {
     });
     runCreationStep([this] { FLevelCodes = decodeLevelCodes(); });
     runCreationStep([this] { FReplaying = false; });
-    runCreationStep([this] { FMixer = CreateAudioMixer(); });
     runCreationStep([this] { FAppDir = QCoreApplication::applicationDirPath() + QLatin1Char('/'); });
     runCreationStep([this] {
         FMusicFile = musicFilePath(FAppDir + QStringLiteral("music/intro.mid"));
         midi_player.FileName = FMusicFile;
         midi_player.Open();
-    });
-    runCreationStep([this] {
-        FDevicesUpdating = false;
-        act_setSoundCombo->trigger();
     });
     runCreationStep([this] {
         midi_player.Play();
@@ -184,7 +192,6 @@ void T_frm_main::FormCreate() {
     });
     runCreationStep([this] { FBoxes.clear(); });
     runCreationStep([this] { FLevel = 1; });
-    runCreationStep([this] { showPlayerDetails(); });
     runCreationStep([this] { act_create_levels_items->trigger(); });
     runCreationStep([this] { FInputLocked = true; });
 }
@@ -197,9 +204,9 @@ void T_frm_main::act_finishExecute() {
 
 void T_frm_main::act_load_backgroundExecute() {
     // The new surface replaces the old one; the previous level's walls and crosses go with it.
-    Image->Picture = newPlayfieldSurface();
+    Image->setPicture(newPlayfieldSurface());
     Image->resize(kSurfaceWidth, kSurfaceHeight);
-    FPixels = Image->Picture.bits();
+    FPixels = Image->pixels();
     Image->update();
 }
 

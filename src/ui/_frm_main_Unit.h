@@ -2,7 +2,6 @@
 #pragma once
 
 #include "audio/MediaPlayer.h"
-#include "audio/Mixer.h"
 #include "audio/SoundBuffer.h"
 #include "board/Board.h"
 #include "board/Element_Unit.h"
@@ -22,20 +21,10 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QTimer;
-class TEffectLabel;
-class TImage;
-class TRibbon;
-class TStatusBar;
-// The ribbon's items, the bar manager, the image lists and the application events.
-class QLineEdit;
-class TApplicationEvents;
-class TBarManager;
-class TImageList;
-class TRibbonComboBox;
-class TRibbonGroup;
-class TRibbonLargeButton;
-class TRibbonMaskEdit;
-class TRibbonSlider;
+class EffectLabel;
+class PlayfieldImage;
+class Ribbon;
+class StatusBar;
 
 class T_frm_main : public QWidget {
     Q_OBJECT
@@ -50,13 +39,12 @@ public:
     ~T_frm_main() override;
 
     // Components, named as the window describes them.
-    TRibbon* Ribbon;
-    TImage* Image;
-    TEffectLabel* lblIntro;
-    TStatusBar* dxStatusBar;
+    ::Ribbon* Ribbon;
+    PlayfieldImage* Image;
+    EffectLabel* lblIntro;
+    StatusBar* dxStatusBar;
     QMenu* PopUpMenu2;
     QTimer* Timer_replay;
-    QTimer* timer_form;
 
     // ActionList1: every command of the window, each a QAction named as the command.
     QAction* act_Refresh;
@@ -68,12 +56,6 @@ public:
     QAction* act_load_background;
     QAction* act_create_levels_items;
     QAction* act_btnlevel_change;
-    QAction* act_setSoundCombo;
-    QAction* act_sound_device_change;
-    QAction* act_music_device_change;
-    QAction* act_sound_volume_change;
-    QAction* act_music_volume_change;
-    QAction* act_set_focus_form;
 
     // The music player; invisible.
     TMediaPlayer midi_player;
@@ -89,7 +71,6 @@ public:
     int FLevel = 1;
     QString FAppDir;
     QString FMusicFile;
-    bool FDevicesUpdating = false;
     bool FInputLocked = true;
     bool FReplaying = false;
     int FMoveCount = 0;
@@ -119,60 +100,6 @@ public slots:
     void act_openExecute();
     void Timer_replayTimer();
 
-    // The ribbon, colour schemes, player details, focus timer, minimise and restore, links and mixer
-    // lines; they live in _frm_main_Ribbon.cpp.
-    void dxBlueClick();
-    void dxBlackClick();
-    void dxSilverClick();
-    void dxCaramelClick();
-    void dxLilianClick();
-    void dxXmasClick();
-    void dxRibonClick();
-    void dxHelpClick();
-    void dxVelmorantClick();
-    void cxNickPropertiesEditValueChanged(QObject* Sender);
-    void cxEmailPropertiesEditValueChanged(QObject* Sender);
-    void act_set_focus_formExecute(QObject* Sender);
-    void MainManagerClickItem(QObject* Sender, QObject* item);
-    void timer_formTimer();
-    void act_minimizeExecute(QObject* Sender);
-    void ApplicationEventsRestore(QObject* Sender);
-    void act_setSoundComboExecute();
-    void act_sound_device_changeExecute(QObject* Sender);
-    void act_music_device_changeExecute(QObject* Sender);
-    void act_sound_volume_changeExecute(QObject* Sender);
-    void act_music_volume_changeExecute(QObject* Sender);
-
-public:
-    // The ribbon's bar manager, image lists, groups and items, and the application events.
-    TBarManager* MainManager = nullptr;
-    TApplicationEvents* ApplicationEvents = nullptr;
-    TImageList* cxSmallImages = nullptr;
-    TImageList* cxLargeImages = nullptr;
-    TRibbonGroup* MainManagerBar4 = nullptr;
-    TRibbonGroup* SoundBar = nullptr;
-    TRibbonGroup* dxMusic = nullptr;
-    TRibbonGroup* dxUserBar = nullptr;
-    TRibbonGroup* MainManagerBar3 = nullptr;
-    TRibbonLargeButton* dxBlue = nullptr;
-    TRibbonLargeButton* dxBlack = nullptr;
-    TRibbonLargeButton* dxSilver = nullptr;
-    TRibbonLargeButton* dxCaramel = nullptr;
-    TRibbonLargeButton* dxLilian = nullptr;
-    TRibbonLargeButton* dxXmas = nullptr;
-    TRibbonLargeButton* dxRibon = nullptr;
-    TRibbonLargeButton* dxHelp = nullptr;
-    TRibbonSlider* cxWavControl = nullptr;
-    TRibbonSlider* cxSWSynth = nullptr;
-    TRibbonComboBox* cb_Sound = nullptr;
-    TRibbonComboBox* cb_music = nullptr;
-    QLineEdit* cxNick = nullptr;
-    TRibbonMaskEdit* cxEmail = nullptr;
-    // The audio mixer whose lines the "Sound" and "Music" groups choose.
-    std::unique_ptr<TAudioMixer> FMixer;
-    // The regular expression that cxEmail holds its text to.
-    static QString EmailExpression();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -197,13 +124,9 @@ private:
     // The level button opens for good and loses its lock.
     static void unlockLevelButton(QAction* button);
 
-    // The ribbon's part of the window (_frm_main_Ribbon.cpp).
-    void createRibbonGroups();
-    void showPlayerDetails();
-    void ApplyColorScheme(const QString& name);
-    void lineChanged(QObject* Sender, TRibbonComboBox* list, TRibbonSlider* slider, bool stopWhenAbsent,
-                     QString* setting);
-    void volumeChanged(QObject* Sender, TRibbonComboBox* list);
+    // Creates the ribbon's part of the window: the Settings tab, the mixer lines, the player's
+    // details, the focus timer and minimising with the music paused. They belong to the window.
+    void createRibbonParts();
 
     bool FCentred = false;
     QActionGroup* FLevelGroup = nullptr;

@@ -5,7 +5,7 @@
 #include "shell/globals_unit.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/EffectLabel.h"
-#include "ui/Image.h"
+#include "ui/PlayfieldImage.h"
 #include "ui/StatusBar.h"
 #include "ui/_frm_main_Unit.h"
 
@@ -72,7 +72,7 @@ protected:
         return form->FBoard[static_cast<size_t>(column)][static_cast<size_t>(row)];
     }
     QByteArray recording() const { return form->FMovements ? form->FMovements->Bytes() : QByteArray(); }
-    QString movesText() const { return form->dxStatusBar->dxmoves->text(); }
+    QString movesText() const { return form->dxStatusBar->movesLabel()->text(); }
 
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
@@ -95,7 +95,7 @@ TEST_F(GameTest, FirstRefreshStartsLevelOne) {
     EXPECT_TRUE(form->lblIntro->isHidden());
     EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 1");
     EXPECT_EQ(movesText(), "moves: 0");
-    EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 1");
+    EXPECT_EQ(form->dxStatusBar->levelButton()->text(), "Level 1");
     EXPECT_FALSE(form->FInputLocked);
     EXPECT_EQ(worker(), QPoint(1, 1));
     EXPECT_EQ(form->FKeeper->Facing(), 38);
@@ -108,7 +108,7 @@ TEST_F(GameTest, FirstRefreshStartsLevelOne) {
     EXPECT_EQ(cell(0, 0), CellWall);
     EXPECT_TRUE(dialogs.boxes.empty());
     // The wall texture was copied into the surface at cell (0, 0), the cross at (3, 2).
-    const QImage& surface = form->Image->Picture;
+    const QImage& surface = form->Image->picture();
     EXPECT_NE(surface.pixel(16, 16), qRgb(254, 239, 182));
     EXPECT_NE(surface.pixel(3 * 32 + 16, 2 * 32 + 16), qRgb(254, 239, 182));
     EXPECT_EQ(surface.pixel(2 * 32 + 16, 32 + 16), qRgb(254, 239, 182)) << "floor stays cream";
@@ -144,7 +144,7 @@ TEST_F(GameTest, PushingTheLastCrateHomeCompletesAndStartsTheNextLevel) {
     const auto buttons = form->PopUpMenu2->actions();
     EXPECT_EQ(buttons[1]->data().toInt(), 1) << "level 2 is unlocked";
     EXPECT_TRUE(buttons[1]->isChecked());
-    EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 2");
+    EXPECT_EQ(form->dxStatusBar->levelButton()->text(), "Level 2");
 }
 
 TEST_F(GameTest, FinishKeyCompletesAtOnce) {
@@ -270,7 +270,7 @@ TEST_F(GameTest, LockedLevelsOpenOnlyWithTheirExactCode) {
         EXPECT_EQ(level7->data().toInt(), c.opens ? 1 : 0);
         EXPECT_EQ(form->PopUpMenu2->actions()[c.opens ? 6 : 0]->isChecked(), true);
     }
-    EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 7");
+    EXPECT_EQ(form->dxStatusBar->levelButton()->text(), "Level 7");
     // Once open, a level is not asked for again; the current level's button neither asks nor restarts.
     const auto asked = dialogs.inputPrompts.size();
     form->PopUpMenu2->actions()[0]->trigger();

@@ -2,7 +2,8 @@
 #include "board/background_Unit.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/EffectLabel.h"
-#include "ui/Image.h"
+#include "ui/MixerLines.h"
+#include "ui/PlayfieldImage.h"
 #include "ui/Ribbon.h"
 #include "ui/StatusBar.h"
 #include "ui/_frm_main_Unit.h"
@@ -57,15 +58,17 @@ TEST_F(MainWindowTest, ComponentsSitWhereTheWindowDescribesThem) {
         EXPECT_EQ(w->geometry(), c.geometry) << c.name;
     }
     EXPECT_EQ(form->lblIntro->pos(), QPoint(59, 191));
-    EXPECT_EQ(form->lblIntro->Caption(), "PRESS F5 to START !!!");
+    EXPECT_EQ(form->lblIntro->caption(), "PRESS F5 to START !!!");
     EXPECT_FALSE(form->lblIntro->isHidden());
-    EXPECT_EQ(form->dxStatusBar->dxmoves->text(), "moves:");
-    EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 1");
-    EXPECT_EQ(form->dxStatusBar->dxLevels->menu(), form->PopUpMenu2);
+    EXPECT_EQ(form->dxStatusBar->movesLabel()->text(), "moves:");
+    EXPECT_EQ(form->dxStatusBar->levelButton()->text(), "Level 1");
+    EXPECT_EQ(form->dxStatusBar->levelButton()->menu(), form->PopUpMenu2);
     EXPECT_EQ(form->Timer_replay->interval(), 500);
-    EXPECT_EQ(form->timer_form->interval(), 1200);
+    const auto* focusTimer = form->findChild<QTimer*>("timer_form");
+    ASSERT_NE(focusTimer, nullptr);
+    EXPECT_EQ(focusTimer->interval(), 1200);
     EXPECT_FALSE(form->Timer_replay->isActive());
-    EXPECT_FALSE(form->timer_form->isActive());
+    EXPECT_FALSE(focusTimer->isActive());
 }
 
 TEST_F(MainWindowTest, EveryCommandHasItsNameCaptionAndShortcut) {
@@ -84,12 +87,6 @@ TEST_F(MainWindowTest, EveryCommandHasItsNameCaptionAndShortcut) {
         {"act_load_background", "act_load_background", {}},
         {"act_create_levels_items", "act_create_levels_items", {}},
         {"act_btnlevel_change", "act_btnlevel_change", {}},
-        {"act_setSoundCombo", "act_setSoundCombo", {}},
-        {"act_sound_device_change", "act_sound_device_change", {}},
-        {"act_music_device_change", "act_music_device_change", {}},
-        {"act_sound_volume_change", "act_sound_volume_change", {}},
-        {"act_music_volume_change", "act_music_volume_change", {}},
-        {"act_set_focus_form", "act_set_focus_form", {}},
     };
     EXPECT_EQ(form->actions().size(), static_cast<qsizetype>(std::size(cases)));
     for (const auto& c : cases) {
@@ -121,11 +118,13 @@ TEST_F(MainWindowTest, CreationLeavesTheIntroState) {
     EXPECT_EQ(form->FMoveCount, 0);
     EXPECT_TRUE(form->FInputLocked);
     EXPECT_FALSE(form->FReplaying);
-    EXPECT_FALSE(form->FDevicesUpdating);
+    const auto* mixerLines = form->findChild<MixerLines*>();
+    ASSERT_NE(mixerLines, nullptr);
+    EXPECT_FALSE(mixerLines->devicesUpdating());
     EXPECT_EQ(form->FAppDir, QApplication::applicationDirPath() + "/");
     EXPECT_TRUE(form->FLevelCodes[1].isEmpty());
 
-    const QImage& surface = form->Image->Picture;
+    const QImage& surface = form->Image->picture();
     ASSERT_EQ(surface.size(), QSize(1024, 640));
     EXPECT_EQ(form->FPixels, surface.constBits());
     EXPECT_TRUE(isCream(surface, 0, 0));
@@ -149,9 +148,9 @@ TEST_F(MainWindowTest, LoadingTheBackgroundAgainReplacesTheSurface) {
     form->FPixels[0] = 0;
     form->FPixels[3 * (1024 * 639 + 1023)] = 0;
     form->act_load_background->trigger();
-    EXPECT_EQ(form->FPixels, form->Image->Picture.constBits());
-    EXPECT_TRUE(isCream(form->Image->Picture, 0, 0));
-    EXPECT_TRUE(isCream(form->Image->Picture, 1023, 639));
+    EXPECT_EQ(form->FPixels, form->Image->picture().constBits());
+    EXPECT_TRUE(isCream(form->Image->picture(), 0, 0));
+    EXPECT_TRUE(isCream(form->Image->picture(), 1023, 639));
 }
 
 TEST_F(MainWindowTest, CloseCommandAsksFirst) {
