@@ -4,7 +4,7 @@
 #include "shell/globals_unit.h"
 #include "ui/QtDialogs.h"
 #include "ui/TApplication.h"
-#include "ui/_frm_main_Unit.h"
+#include "ui/MainWindow.h"
 
 #include <cstdio>
 #include <exception>
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         TQtDialogs dialogs;
         SetDialogs(&dialogs);
         try {
-            auto form = std::make_unique<T_frm_main>();
+            auto form = std::make_unique<MainWindow>();
             form->show();
             exitCode = app.exec();
         } catch (std::exception& e) {

@@ -7,7 +7,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
 #include "shell/globals_unit.h"
-#include "ui/Image.h"
+#include "ui/PlayfieldImage.h"
 
 #include <array>
 
@@ -16,7 +16,7 @@ namespace {
 constexpr TColor kWorkerKeyColour = MakeRGB(255, 0, 255);
 } // namespace
 
-BoardView::BoardView(const GameSession& session, QWidget* window, TImage* playfield, QWidget* above,
+BoardView::BoardView(const GameSession& session, QWidget* window, PlayfieldImage* playfield, QWidget* above,
                      const QString& programDirectory)
     : QObject(window), m_session(session), m_window(window), m_playfield(playfield), m_above(above) {
     std::array<QImage, 4> frames;
@@ -80,19 +80,26 @@ void BoardView::showLevel() {
 }
 
 void BoardView::drawPlayfield() {
-    // The new surface replaces the old one at once, so a level whose pictures cannot be read still
-    // shows an empty playfield rather than the last level's walls.
-    m_playfield->Picture = newPlayfieldSurface();
-    m_playfield->update();
+    QImage surface = newPlayfieldSurface();
     const QString textures = m_session.dataDirectory() + QStringLiteral("texture/");
-    const TBitmap wall = TBitmap::LoadFromFile(textures + QStringLiteral("wall.bmp"));
-    const TBitmap cross = TBitmap::LoadFromFile(textures + QStringLiteral("cross.bmp"));
-    uint8_t* pixels = m_playfield->Picture.bits();
+    TBitmap wall;
+    TBitmap cross;
+    try {
+        wall = TBitmap::LoadFromFile(textures + QStringLiteral("wall.bmp"));
+        cross = TBitmap::LoadFromFile(textures + QStringLiteral("cross.bmp"));
+    } catch (...) {
+        // A level whose pictures cannot be read still shows an empty playfield rather than the last
+        // level's walls.
+        m_playfield->setPicture(surface);
+        throw;
+    }
+    uint8_t* pixels = surface.bits();
     const Scenery& scenery = m_session.scenery();
     for (const TCell& cell : scenery.walls)
         CopyBitmapToSurface(wall, pixels, cell.Column * kCellSize, cell.Row * kCellSize);
     for (const TCell& cell : scenery.crosses)
         CopyBitmapToSurface(cross, pixels, cell.Column * kCellSize, cell.Row * kCellSize);
+    m_playfield->setPicture(surface);
 }
 
 void BoardView::moveWorker(TCell cell, std::optional<Direction> facing, bool stepped) {

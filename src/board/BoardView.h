@@ -15,7 +15,7 @@
 #include <vector>
 
 class GameSession;
-class TImage;
+class PlayfieldImage;
 
 class BoardView : public QObject {
     Q_OBJECT
@@ -24,7 +24,7 @@ class BoardView : public QObject {
     // which covers the playfield's last rows). The worker's frames and step sound come from the
     // folders below programDirectory; the scenery, the crates and their sound from the session's
     // data directory at each level start.
-    BoardView(const GameSession& session, QWidget* window, TImage* playfield, QWidget* above,
+    BoardView(const GameSession& session, QWidget* window, PlayfieldImage* playfield, QWidget* above,
               const QString& programDirectory);
     ~BoardView() override;
 
@@ -43,7 +43,7 @@ class BoardView : public QObject {
 
     const GameSession& m_session;
     QWidget* m_window;
-    TImage* m_playfield;
+    PlayfieldImage* m_playfield;
     QWidget* m_above;
     // The sprites are children of the window, which may delete them before or after the view; the
     // guarded pointers let the view delete whatever is left of them.

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-struct TColorScheme;
+struct ColorScheme;
 
 class TRibbonStrip : public QWidget {
     Q_OBJECT
@@ -16,11 +16,11 @@ class TRibbonStrip : public QWidget {
     QString ColorSchemeName() const;
     // An unknown name paints the strip in "Blue".
     void SetColorSchemeName(const QString& name);
-    const TColorScheme& Scheme() const { return *FScheme; }
+    const ColorScheme& Scheme() const { return *FScheme; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    const TColorScheme* FScheme;
+    const ColorScheme* FScheme;
 };

@@ -2,7 +2,6 @@
 #include "sharing/_frmVictory_Unit.h"
 
 #include "recordings/MovementRecording.h"
-#include "ui/EffectLabel.h"
 #include "sharing/RadioGroup.h"
 #include "sharing/RibbonStrip.h"
 #include "sharing/_frm_SendPath_Unit.h"
@@ -10,7 +9,8 @@
 #include "shell/Errors.h"
 #include "shell/LogFormat.h"
 #include "shell/globals_unit.h"
-#include "ui/Skins.h"
+#include "ui/ColorScheme.h"
+#include "ui/EffectLabel.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,13 +32,13 @@ QFont pixelFont(const QString& family, int pixels, bool bold) {
     return font;
 }
 
-TEffectLabel* extrudedCaption(QWidget* parent, const char* name, const QString& caption, int y) {
-    auto* label = new TEffectLabel(caption, parent);
+EffectLabel* extrudedCaption(QWidget* parent, const char* name, const QString& caption, int y) {
+    auto* label = new EffectLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(pixelFont(QStringLiteral("Tahoma"), 24, true));
-    label->SetEffect(TEffectLabel::TStyle::Lowered, 2, 45, std::numbers::sqrt2);
-    label->SetShadowColor(QColor(254, 223, 205));
-    label->SetTextColor(QColor(234, 0, 0));
+    label->setEffect(EffectLabel::Style::Lowered, 2, 45, std::numbers::sqrt2);
+    label->setShadowColor(QColor(254, 223, 205));
+    label->setTextColor(QColor(234, 0, 0));
     label->setGeometry(199, y, 226, 34);
     return label;
 }
@@ -81,13 +81,13 @@ T_frmVictory::T_frmVictory(QWidget* owner, const QString& caption, const QString
     tab_Base->setObjectName(QStringLiteral("tab_Base"));
     cxpanBase->addWidget(tab_Base);
 
-    lblCon = new TEffectLabel(QStringLiteral(" CONGRATULATION!"), tab_Base);
+    lblCon = new EffectLabel(QStringLiteral(" CONGRATULATION!"), tab_Base);
     lblCon->setObjectName(QStringLiteral("lblCon"));
     lblCon->setFont(pixelFont(QStringLiteral("Courier New"), 43, true));
-    lblCon->SetEffect(TEffectLabel::TStyle::OutLine, 3, 90, 1);
-    lblCon->SetShadowColor(QColor(0, 64, 128));
-    lblCon->SetTextColor(QColor(0, 0, 128));
-    lblCon->SetBackground(QColor(187, 255, 236));
+    lblCon->setEffect(EffectLabel::Style::OutLine, 3, 90, 1);
+    lblCon->setShadowColor(QColor(0, 64, 128));
+    lblCon->setTextColor(QColor(0, 0, 128));
+    lblCon->setBackground(QColor(187, 255, 236));
     lblCon->setGeometry(0, 0, 435, 56);
 
     lblWon = extrudedCaption(tab_Base, "lblWon", QStringLiteral("YOU HAVE WON"), 66);
@@ -142,7 +142,7 @@ T_frmVictory::T_frmVictory(QWidget* owner, const QString& caption, const QString
 void T_frmVictory::SetColorScheme(const QString& name) {
     Ribbon->SetColorSchemeName(name);
     QPalette accent = cxRG->palette();
-    accent.setColor(QPalette::WindowText, Ribbon->Scheme().CaptionText);
+    accent.setColor(QPalette::WindowText, Ribbon->Scheme().captionText);
     cxRG->setPalette(accent);
     // The items keep the ordinary text colour; only the group's caption takes the scheme's.
     for (int i = 0; i < cxRG->Count(); ++i)

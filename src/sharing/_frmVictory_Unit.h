@@ -7,7 +7,7 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
-class TEffectLabel;
+class EffectLabel;
 class TMovementRecording;
 class TRadioGroup;
 class TRibbonStrip;
@@ -38,9 +38,9 @@ class T_frmVictory : public QDialog {
     TRibbonStrip* Ribbon;
     QStackedWidget* cxpanBase;
     QWidget* tab_Base;
-    TEffectLabel* lblCon;
-    TEffectLabel* lblWon;
-    TEffectLabel* Label1;
+    EffectLabel* lblCon;
+    EffectLabel* lblWon;
+    EffectLabel* Label1;
     QLabel* Image;
     QLabel* lblpassword;
     QLabel* lblpass;

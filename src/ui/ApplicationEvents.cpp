@@ -5,17 +5,17 @@
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 
-TApplicationEvents::TApplicationEvents(QWidget* mainWindow) : QObject(mainWindow), FMainWindow(mainWindow) {
+ApplicationEvents::ApplicationEvents(QWidget* mainWindow) : QObject(mainWindow), m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("ApplicationEvents"));
     mainWindow->installEventFilter(this);
 }
 
-bool TApplicationEvents::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FMainWindow && event->type() == QEvent::WindowStateChange) {
+bool ApplicationEvents::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_mainWindow && event->type() == QEvent::WindowStateChange) {
         const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
-        const bool is = FMainWindow->windowState() & Qt::WindowMinimized;
-        if (is && !was) emit OnMinimize(this);
-        if (was && !is) emit OnRestore(this);
+        const bool is = m_mainWindow->windowState() & Qt::WindowMinimized;
+        if (is && !was) emit minimized(this);
+        if (was && !is) emit restored(this);
     }
     return false;
 }

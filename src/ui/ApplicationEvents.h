@@ -5,21 +5,21 @@
 
 class QWidget;
 
-class TApplicationEvents : public QObject {
+class ApplicationEvents : public QObject {
     Q_OBJECT
   public:
     // Watches mainWindow; the object is owned by it.
-    explicit TApplicationEvents(QWidget* mainWindow);
+    explicit ApplicationEvents(QWidget* mainWindow);
 
   signals:
     // The application has been minimised, by any means: the frame, the task bar or the game itself.
-    void OnMinimize(QObject* Sender);
+    void minimized(QObject* sender);
     // The application has come back from being minimised.
-    void OnRestore(QObject* Sender);
+    void restored(QObject* sender);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QWidget* FMainWindow;
+    QWidget* m_mainWindow;
 };

@@ -3,14 +3,14 @@
 
 #include <QAbstractButton>
 
-TBarManager::TBarManager(QObject* parent) : QObject(parent) {
+BarManager::BarManager(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MainManager"));
 }
 
-void TBarManager::AddItem(QAbstractButton* button) {
-    connect(button, &QAbstractButton::clicked, this, [this, button] { ItemClicked(button); });
+void BarManager::addItem(QAbstractButton* button) {
+    connect(button, &QAbstractButton::clicked, this, [this, button] { reportClick(button); });
 }
 
-void TBarManager::ItemClicked(QObject* item) {
-    emit ClickItem(this, item);
+void BarManager::reportClick(QObject* item) {
+    emit itemClicked(this, item);
 }

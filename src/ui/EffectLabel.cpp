@@ -7,88 +7,88 @@
 #include <QPainterPath>
 #include <QtMath>
 
-TEffectLabel::TEffectLabel(const QString& caption, QWidget* parent) : QWidget(parent), FCaption(caption) {
+EffectLabel::EffectLabel(const QString& caption, QWidget* parent) : QWidget(parent), m_caption(caption) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TEffectLabel::SetCaption(const QString& caption) {
-    FCaption = caption;
+void EffectLabel::setCaption(const QString& caption) {
+    m_caption = caption;
     invalidate();
 }
 
-void TEffectLabel::SetTextColor(const QColor& color) {
-    FText = color;
+void EffectLabel::setTextColor(const QColor& color) {
+    m_text = color;
     invalidate();
 }
 
-void TEffectLabel::SetShadowColor(const QColor& color) {
-    FShadow = color;
+void EffectLabel::setShadowColor(const QColor& color) {
+    m_shadow = color;
     invalidate();
 }
 
-void TEffectLabel::SetBackground(const QColor& color, qreal radius) {
-    FBackground = color;
-    FRadius = radius;
+void EffectLabel::setBackground(const QColor& color, qreal radius) {
+    m_background = color;
+    m_radius = radius;
     invalidate();
 }
 
-void TEffectLabel::SetEffect(TStyle style, int depth, qreal angle, qreal step) {
-    FStyle = style;
-    FDepth = depth;
-    FAngle = angle;
-    FStep = step;
+void EffectLabel::setEffect(Style style, int depth, qreal angle, qreal step) {
+    m_style = style;
+    m_depth = depth;
+    m_angle = angle;
+    m_step = step;
     invalidate();
 }
 
-void TEffectLabel::SetMargin(int margin) {
-    FMargin = margin;
+void EffectLabel::setMargin(int margin) {
+    m_margin = margin;
     invalidate();
 }
 
-QPointF TEffectLabel::layerOffset(int layer) const {
-    const qreal radians = qDegreesToRadians(FAngle);
+QPointF EffectLabel::layerOffset(int layer) const {
+    const qreal radians = qDegreesToRadians(m_angle);
     // Screen rows grow downwards, so "up" is a negative y.
-    return {layer * FStep * qCos(radians), -layer * FStep * qSin(radians)};
+    return {layer * m_step * qCos(radians), -layer * m_step * qSin(radians)};
 }
 
-QSize TEffectLabel::sizeHint() const {
+QSize EffectLabel::sizeHint() const {
     const QFontMetrics fm(font());
-    const QPointF deepest = layerOffset(FDepth);
-    return {fm.horizontalAdvance(FCaption) + qCeil(qAbs(deepest.x())) + 2 * FMargin,
-            fm.height() + qCeil(qAbs(deepest.y())) + 2 * FMargin};
+    const QPointF deepest = layerOffset(m_depth);
+    return {fm.horizontalAdvance(m_caption) + qCeil(qAbs(deepest.x())) + 2 * m_margin,
+            fm.height() + qCeil(qAbs(deepest.y())) + 2 * m_margin};
 }
 
-void TEffectLabel::invalidate() {
-    FCache = QPixmap();
+void EffectLabel::invalidate() {
+    m_cache = QPixmap();
     updateGeometry();
     update();
 }
 
-void TEffectLabel::changeEvent(QEvent* event) {
+void EffectLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) invalidate();
     QWidget::changeEvent(event);
 }
 
-void TEffectLabel::paintEvent(QPaintEvent*) {
+void EffectLabel::paintEvent(QPaintEvent*) {
     const qreal dpr = devicePixelRatioF();
-    if (FCache.isNull() || FCache.size() != size() * dpr) {
-        FCache = QPixmap(size() * dpr);
-        FCache.setDevicePixelRatio(dpr);
-        FCache.fill(Qt::transparent);
-        QPainter p(&FCache);
+    if (m_cache.isNull() || m_cache.size() != size() * dpr) {
+        m_cache = QPixmap(size() * dpr);
+        m_cache.setDevicePixelRatio(dpr);
+        m_cache.fill(Qt::transparent);
+        QPainter p(&m_cache);
         paintCaption(p);
     }
-    QPainter(this).drawPixmap(0, 0, FCache);
+    QPainter(this).drawPixmap(0, 0, m_cache);
 }
 
-void TEffectLabel::paintCaption(QPainter& p) const {
+void EffectLabel::paintCaption(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    if (FBackground.isValid()) {
-        p.setBrush(FBackground);
-        if (FRadius > 0)
-            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), FRadius, FRadius);
+    if (m_background.isValid()) {
+        p.setBrush(m_background);
+        if (m_radius > 0)
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_radius, m_radius);
         else
             p.drawRect(rect());
     }
@@ -96,41 +96,41 @@ void TEffectLabel::paintCaption(QPainter& p) const {
     // The letters and their shadow together are centred vertically and start after the margin,
     // leaving room on the side the shadow goes to.
     const QFontMetrics fm(font());
-    const QPointF deepest = layerOffset(FDepth);
+    const QPointF deepest = layerOffset(m_depth);
     const qreal contentHeight = fm.height() + qAbs(deepest.y());
-    const qreal left = FMargin + qMax<qreal>(0, -deepest.x());
+    const qreal left = m_margin + qMax<qreal>(0, -deepest.x());
     const qreal baseline = (height() - contentHeight) / 2.0 + qMax<qreal>(0, -deepest.y()) + fm.ascent();
     QPainterPath glyphs;
-    glyphs.addText(QPointF(left, baseline), font(), FCaption);
+    glyphs.addText(QPointF(left, baseline), font(), m_caption);
 
     // Back to front: the deepest layer first.
-    for (int layer = FDepth; layer >= 1; --layer) {
+    for (int layer = m_depth; layer >= 1; --layer) {
         const QPainterPath shadow = glyphs.translated(layerOffset(layer));
-        switch (FStyle) {
-        case TStyle::Fun: {
-            const qreal t = static_cast<qreal>(layer) / qMax(1, FDepth);
+        switch (m_style) {
+        case Style::Fun: {
+            const qreal t = static_cast<qreal>(layer) / qMax(1, m_depth);
             p.setPen(Qt::NoPen);
-            p.setBrush(FShadow.darker(100 + static_cast<int>(35 * t)));
+            p.setBrush(m_shadow.darker(100 + static_cast<int>(35 * t)));
             break;
         }
-        case TStyle::Lowered:
+        case Style::Lowered:
             p.setPen(Qt::NoPen);
-            p.setBrush(FShadow);
+            p.setBrush(m_shadow);
             break;
-        case TStyle::OutLine:
-            p.setPen(QPen(FShadow, 1.2));
+        case Style::OutLine:
+            p.setPen(QPen(m_shadow, 1.2));
             p.setBrush(Qt::NoBrush);
             break;
         }
         p.drawPath(shadow);
     }
 
-    if (FStyle == TStyle::OutLine) {
+    if (m_style == Style::OutLine) {
         // Hollow letters: the face takes the colour behind it and the text colour draws the edges.
-        p.setBrush(FBackground.isValid() ? QBrush(FBackground) : QBrush(Qt::NoBrush));
-        p.setPen(QPen(FText, 1.6));
+        p.setBrush(m_background.isValid() ? QBrush(m_background) : QBrush(Qt::NoBrush));
+        p.setPen(QPen(m_text, 1.6));
     } else {
-        p.setBrush(FText);
+        p.setBrush(m_text);
         p.setPen(Qt::NoPen);
     }
     p.drawPath(glyphs);

@@ -12,7 +12,7 @@ constexpr int kBadgeWidth = 15;
 constexpr int kBadgeHeight = 16;
 } // namespace
 
-TKeyTips::TKeyTips(QWidget* ribbon) : QWidget(ribbon) {
+KeyTips::KeyTips(QWidget* ribbon) : QWidget(ribbon) {
     setObjectName(QStringLiteral("KeyTips"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -20,68 +20,68 @@ TKeyTips::TKeyTips(QWidget* ribbon) : QWidget(ribbon) {
     qApp->installEventFilter(this);
 }
 
-TKeyTips::~TKeyTips() {
+KeyTips::~KeyTips() {
     qApp->removeEventFilter(this);
 }
 
-void TKeyTips::SetKeyTip(QWidget* item, const QString& tip) {
-    for (auto it = FTips.begin(); it != FTips.end(); ++it)
-        if (it->Item == item) {
-            FTips.erase(it);
+void KeyTips::setKeyTip(QWidget* item, const QString& tip) {
+    for (auto it = m_tips.begin(); it != m_tips.end(); ++it)
+        if (it->item == item) {
+            m_tips.erase(it);
             break;
         }
-    if (!tip.isEmpty()) FTips.push_back({item, tip.toUpper()});
+    if (!tip.isEmpty()) m_tips.push_back({item, tip.toUpper()});
 }
 
-QString TKeyTips::KeyTip(const QWidget* item) const {
-    for (const Tip& tip : FTips)
-        if (tip.Item == item) return tip.Text;
+QString KeyTips::keyTip(const QWidget* item) const {
+    for (const Tip& tip : m_tips)
+        if (tip.item == item) return tip.text;
     return {};
 }
 
-QWidget* TKeyTips::ItemOf(const QString& text) const {
-    for (const Tip& tip : FTips)
-        if (tip.Item && tip.Text == text.toUpper() && tip.Item->isVisibleTo(parentWidget()) &&
-            tip.Item->isEnabled())
-            return tip.Item;
+QWidget* KeyTips::itemOf(const QString& text) const {
+    for (const Tip& tip : m_tips)
+        if (tip.item && tip.text == text.toUpper() && tip.item->isVisibleTo(parentWidget()) &&
+            tip.item->isEnabled())
+            return tip.item;
     return nullptr;
 }
 
-void TKeyTips::ShowTips() {
+void KeyTips::showTips() {
     setGeometry(parentWidget()->rect());
     raise();
     show();
     update();
 }
 
-void TKeyTips::HideTips() {
+void KeyTips::hideTips() {
     hide();
 }
 
-void TKeyTips::activate(QWidget* item) {
+void KeyTips::activate(QWidget* item) {
     if (auto* button = qobject_cast<QAbstractButton*>(item))
         button->click();
     else
         item->setFocus(Qt::ShortcutFocusReason);
 }
 
-void TKeyTips::tipKey(int key, const QString& text) {
+void KeyTips::tipKey(int key, const QString& text) {
     if (key == Qt::Key_Escape) {
-        HideTips();
+        hideTips();
         return;
     }
     if (text.isEmpty() || !text.at(0).isLetterOrNumber()) {
         // Any other key leaves the tips, as the player has turned to something else.
-        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Meta) HideTips();
+        if (key != Qt::Key_Shift && key != Qt::Key_Control && key != Qt::Key_Meta) hideTips();
         return;
     }
-    if (QWidget* item = ItemOf(text)) {
-        HideTips();
+    if (QWidget* item = itemOf(text)) {
+        hideTips();
         activate(item);
     }
 }
 
-bool TKeyTips::eventFilter(QObject* watched, QEvent* event) {
+bool KeyTips::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride &&
         type != QEvent::MouseButtonPress && type != QEvent::WindowDeactivate)
@@ -90,8 +90,8 @@ bool TKeyTips::eventFilter(QObject* watched, QEvent* event) {
     const bool ours = widget != nullptr && widget->window() == parentWidget()->window();
 
     if (type == QEvent::MouseButtonPress || type == QEvent::WindowDeactivate) {
-        FAltAlone = false;
-        if (isVisible() && (ours || type == QEvent::MouseButtonPress)) HideTips();
+        m_altAlone = false;
+        if (isVisible() && (ours || type == QEvent::MouseButtonPress)) hideTips();
         return false;
     }
     if (!ours) return false;
@@ -99,7 +99,7 @@ bool TKeyTips::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::ShortcutOverride) {
         // A key that a shortcut takes never arrives as a key press; it still ends Alt's use alone.
-        if (key->key() != Qt::Key_Alt) FAltAlone = false;
+        if (key->key() != Qt::Key_Alt) m_altAlone = false;
         // While the tips show, their letters (and Esc) must not reach the window's shortcuts.
         if (isVisible()) {
             event->accept();
@@ -109,30 +109,30 @@ bool TKeyTips::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type == QEvent::KeyPress) {
         if (key->key() == Qt::Key_Alt) {
-            if (!key->isAutoRepeat()) FAltAlone = (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
+            if (!key->isAutoRepeat()) m_altAlone = (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
             return false;
         }
-        FAltAlone = false;
+        m_altAlone = false;
         if (!isVisible()) return false;
         tipKey(key->key(), key->text());
         return true;
     }
     // A release of Alt that followed its own press alone switches the tips.
-    if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && FAltAlone) {
-        FAltAlone = false;
+    if (key->key() == Qt::Key_Alt && !key->isAutoRepeat() && m_altAlone) {
+        m_altAlone = false;
         if (isVisible())
-            HideTips();
+            hideTips();
         else
-            ShowTips();
+            showTips();
         return true;
     }
     return false;
 }
 
-QRect TKeyTips::badgeRect(const Tip& tip) const {
-    QWidget* item = tip.Item;
+QRect KeyTips::badgeRect(const Tip& tip) const {
+    QWidget* item = tip.item;
     const QRect r(item->mapTo(parentWidget(), QPoint(0, 0)), item->size());
-    const int width = std::max(kBadgeWidth, fontMetrics().horizontalAdvance(tip.Text) + 7);
+    const int width = std::max(kBadgeWidth, fontMetrics().horizontalAdvance(tip.text) + 7);
     QPoint centre;
     if (qobject_cast<QAbstractButton*>(item) != nullptr)
         centre = QPoint(r.center().x(), r.bottom() - 2);
@@ -146,14 +146,14 @@ QRect TKeyTips::badgeRect(const Tip& tip) const {
     return badge;
 }
 
-void TKeyTips::paintEvent(QPaintEvent*) {
+void KeyTips::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QFont bold = font();
     bold.setBold(true);
     p.setFont(bold);
-    for (const Tip& tip : FTips) {
-        if (!tip.Item || !tip.Item->isVisibleTo(parentWidget())) continue;
+    for (const Tip& tip : m_tips) {
+        if (!tip.item || !tip.item->isVisibleTo(parentWidget())) continue;
         const QRectF badge = QRectF(badgeRect(tip)).adjusted(0.5, 0.5, -0.5, -0.5);
         QLinearGradient face(badge.topLeft(), badge.bottomLeft());
         face.setColorAt(0, QColor(255, 255, 255));
@@ -161,7 +161,7 @@ void TKeyTips::paintEvent(QPaintEvent*) {
         p.setPen(QColor(96, 98, 104));
         p.setBrush(face);
         p.drawRoundedRect(badge, 2, 2);
-        p.setPen(tip.Item->isEnabled() ? QColor(30, 30, 30) : QColor(150, 150, 150));
-        p.drawText(badge, Qt::AlignCenter, tip.Text);
+        p.setPen(tip.item->isEnabled() ? QColor(30, 30, 30) : QColor(150, 150, 150));
+        p.drawText(badge, Qt::AlignCenter, tip.text);
     }
 }

@@ -8,22 +8,22 @@
 
 #include <vector>
 
-class TKeyTips : public QWidget {
+class KeyTips : public QWidget {
     Q_OBJECT
   public:
     // The tips are drawn over ribbon; the keys are watched in ribbon's window.
-    explicit TKeyTips(QWidget* ribbon);
-    ~TKeyTips() override;
+    explicit KeyTips(QWidget* ribbon);
+    ~KeyTips() override;
 
     // Gives item the key tip tip (a letter or a digit); an empty tip takes it away.
-    void SetKeyTip(QWidget* item, const QString& tip);
-    QString KeyTip(const QWidget* item) const;
+    void setKeyTip(QWidget* item, const QString& tip);
+    QString keyTip(const QWidget* item) const;
     // The item whose tip is tip, or nullptr.
-    QWidget* ItemOf(const QString& tip) const;
+    QWidget* itemOf(const QString& tip) const;
 
-    bool TipsShown() const { return isVisible(); }
-    void ShowTips();
-    void HideTips();
+    bool tipsShown() const { return isVisible(); }
+    void showTips();
+    void hideTips();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -31,14 +31,14 @@ class TKeyTips : public QWidget {
 
   private:
     struct Tip {
-        QPointer<QWidget> Item;
-        QString Text;
+        QPointer<QWidget> item;
+        QString text;
     };
     // Handles a key while the tips show; every key is taken.
     void tipKey(int key, const QString& text);
     static void activate(QWidget* item);
     QRect badgeRect(const Tip& tip) const;
 
-    std::vector<Tip> FTips;
-    bool FAltAlone = false;
+    std::vector<Tip> m_tips;
+    bool m_altAlone = false;
 };

@@ -2,7 +2,7 @@
 // application button, the quick-access bar, the "Settings" tab with its groups, and the key tips.
 #pragma once
 
-#include "ui/Skins.h"
+#include "ui/ColorScheme.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -12,11 +12,11 @@
 
 class QAction;
 class QToolButton;
-class TCaptionButton;
-class TKeyTips;
-class TRibbonGroup;
+class CaptionButton;
+class KeyTips;
+class RibbonGroup;
 
-class TRibbon : public QWidget {
+class Ribbon : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kHeight = 147;
@@ -24,36 +24,36 @@ class TRibbon : public QWidget {
     static constexpr int kQuickBarHeight = 26;
     static constexpr int kTabRowHeight = 24;
 
-    explicit TRibbon(QWidget* parent = nullptr);
+    explicit Ribbon(QWidget* parent = nullptr);
 
     // Adds a button for action to the quick-access bar, named as the bar item is named. Its key tip
     // is its place on the bar, 1 for the first button.
-    QToolButton* AddQuickAccessButton(const QString& name, QAction* action, bool captionOnly = false);
+    QToolButton* addQuickAccessButton(const QString& name, QAction* action, bool captionOnly = false);
 
     // The panel below the tab row where the groups of the "Settings" tab live.
-    QWidget* GroupPanel() const { return FGroupPanel; }
+    QWidget* groupPanel() const { return m_groupPanel; }
     // Adds a group at the right end of the tab.
-    TRibbonGroup* AddGroup(const QString& name, const QString& caption, const QString& keyTip = {});
+    RibbonGroup* addGroup(const QString& name, const QString& caption, const QString& keyTip = {});
 
-    TKeyTips* KeyTips() const { return FKeyTips; }
-    void SetKeyTip(QWidget* item, const QString& tip);
+    KeyTips* keyTips() const { return m_keyTips; }
+    void setKeyTip(QWidget* item, const QString& tip);
 
-    QString ColorSchemeName() const { return FScheme->Name; }
+    QString colorSchemeName() const { return m_scheme->name; }
     // Re-colours the ribbon, its items and the caption bar; an unknown name gives "Blue".
-    void SetColorSchemeName(const QString& name);
-    const TColorScheme& Scheme() const { return *FScheme; }
+    void setColorSchemeName(const QString& name);
+    const ColorScheme& scheme() const { return *m_scheme; }
 
     // Whether the ribbon draws the window's frame: the window then has no system frame, and the
     // ribbon's top row becomes its caption bar with the title, minimise and close. The client area
     // keeps its size either way.
-    bool NonClientDrawing() const { return FNonClientDrawing; }
-    void SetNonClientDrawing(bool on);
+    bool nonClientDrawing() const { return m_nonClientDrawing; }
+    void setNonClientDrawing(bool on);
 
     // The caption bar's title area, in ribbon coordinates (empty while the system draws the frame).
-    QRect TitleRect() const;
+    QRect titleRect() const;
 
   signals:
-    void NonClientDrawingChanged(bool on);
+    void nonClientDrawingChanged(bool on);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,14 +68,14 @@ class TRibbon : public QWidget {
     void paintSnow(QPainter& p, const QRect& area);
     bool onCaptionBar(const QPoint& pos) const;
 
-    const TColorScheme* FScheme;
-    QWidget* FQuickBar;
-    QWidget* FGroupPanel;
-    TCaptionButton* FMinimizeButton;
-    TCaptionButton* FCloseButton;
-    TKeyTips* FKeyTips;
-    std::optional<Qt::WindowFlags> FFramedFlags; // the window's flags with the system frame
-    bool FNonClientDrawing = false;
-    bool FDragging = false;
-    QPoint FDragOffset;
+    const ColorScheme* m_scheme;
+    QWidget* m_quickBar;
+    QWidget* m_groupPanel;
+    CaptionButton* m_minimizeButton;
+    CaptionButton* m_closeButton;
+    KeyTips* m_keyTips;
+    std::optional<Qt::WindowFlags> m_framedFlags; // the window's flags with the system frame
+    bool m_nonClientDrawing = false;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
 };

@@ -26,8 +26,8 @@ QString withoutAmpersand(const QString& text) {
 
 } // namespace
 
-TRibbonLargeButton::TRibbonLargeButton(const QString& name, const QString& caption, const QString& hint,
-                                       QWidget* parent)
+RibbonLargeButton::RibbonLargeButton(const QString& name, const QString& caption, const QString& hint,
+                                     QWidget* parent)
     : QToolButton(parent) {
     setObjectName(name);
     setText(caption); // registers Alt and the marked letter as the accelerator
@@ -38,23 +38,23 @@ TRibbonLargeButton::TRibbonLargeButton(const QString& name, const QString& capti
     setFixedSize(sizeHint());
 }
 
-void TRibbonLargeButton::SetLargeImage(const QIcon& icon) {
-    FLarge = icon;
+void RibbonLargeButton::setLargeImage(const QIcon& icon) {
+    m_large = icon;
     update();
 }
 
-void TRibbonLargeButton::SetSmallImage(const QIcon& icon) {
-    FSmall = icon;
+void RibbonLargeButton::setSmallImage(const QIcon& icon) {
+    m_small = icon;
     update();
 }
 
-QString TRibbonLargeButton::Accelerator() const {
+QString RibbonLargeButton::accelerator() const {
     const QKeySequence mnemonic = QKeySequence::mnemonic(text());
     if (mnemonic.isEmpty()) return {};
     return QKeySequence(mnemonic[0].key()).toString();
 }
 
-QStringList TRibbonLargeButton::captionLines() const {
+QStringList RibbonLargeButton::captionLines() const {
     const QFontMetrics fm(font());
     const QString caption = text();
     const int space = caption.indexOf(QLatin1Char(' '));
@@ -62,7 +62,7 @@ QStringList TRibbonLargeButton::captionLines() const {
     return {caption.left(space), caption.mid(space + 1)};
 }
 
-QSize TRibbonLargeButton::sizeHint() const {
+QSize RibbonLargeButton::sizeHint() const {
     const QFontMetrics fm(font());
     int width = kMinLargeWidth;
     for (const QString& line : captionLines())
@@ -70,17 +70,17 @@ QSize TRibbonLargeButton::sizeHint() const {
     return {width, kHeight};
 }
 
-void TRibbonLargeButton::paintEvent(QPaintEvent*) {
+void RibbonLargeButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const TColorScheme& s = schemeOf(this);
+    const ColorScheme& s = schemeOf(this);
     paintButtonFace(p, rect(), s, underMouse() && isEnabled(), isDown() || isChecked());
 
     const QRect iconRect((width() - kIconSize) / 2, 4, kIconSize, kIconSize);
-    const QIcon& icon = FLarge.isNull() ? FSmall : FLarge;
-    icon.paint(&p, FLarge.isNull() ? iconRect.adjusted(8, 8, -8, -8) : iconRect, Qt::AlignCenter,
+    const QIcon& icon = m_large.isNull() ? m_small : m_large;
+    icon.paint(&p, m_large.isNull() ? iconRect.adjusted(8, 8, -8, -8) : iconRect, Qt::AlignCenter,
                isEnabled() ? QIcon::Normal : QIcon::Disabled);
 
-    p.setPen(isEnabled() ? s.ButtonText : QColor(140, 140, 140));
+    p.setPen(isEnabled() ? s.buttonText : QColor(140, 140, 140));
     const QFontMetrics fm(font());
     int top = iconRect.bottom() + 4;
     for (const QString& line : captionLines()) {
@@ -90,8 +90,7 @@ void TRibbonLargeButton::paintEvent(QPaintEvent*) {
     }
 }
 
-TRibbonQuickButton::TRibbonQuickButton(const QString& name, QAction* action, bool captionOnly,
-                                       QWidget* parent)
+RibbonQuickButton::RibbonQuickButton(const QString& name, QAction* action, bool captionOnly, QWidget* parent)
     : QToolButton(parent) {
     setObjectName(name);
     setDefaultAction(action);
@@ -103,22 +102,22 @@ TRibbonQuickButton::TRibbonQuickButton(const QString& name, QAction* action, boo
     setFixedSize(sizeHint());
 }
 
-QSize TRibbonQuickButton::sizeHint() const {
+QSize RibbonQuickButton::sizeHint() const {
     if (toolButtonStyle() != Qt::ToolButtonTextOnly) return {kQuickSize, kQuickSize - 2};
     return {std::max(56, QFontMetrics(font()).horizontalAdvance(text()) + 14), kQuickSize - 2};
 }
 
-void TRibbonQuickButton::paintEvent(QPaintEvent*) {
+void RibbonQuickButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const TColorScheme& s = schemeOf(this);
+    const ColorScheme& s = schemeOf(this);
     paintButtonFace(p, rect(), s, underMouse() && isEnabled(), isDown());
     if (toolButtonStyle() == Qt::ToolButtonTextOnly) {
         // The caption sits on the caption bar or on the ribbon's top row, whichever is showing.
-        QColor pen = s.TitleText;
+        QColor pen = s.titleText;
         if (underMouse() || isDown())
-            pen = s.ButtonText;
+            pen = s.buttonText;
         else if (!property("onCaptionBar").toBool())
-            pen = s.RibbonTop.lightness() < 128 ? QColor(245, 245, 245) : s.TabText;
+            pen = s.ribbonTop.lightness() < 128 ? QColor(245, 245, 245) : s.tabText;
         p.setPen(pen);
         p.drawText(rect(), Qt::AlignCenter, text());
         return;
@@ -128,30 +127,30 @@ void TRibbonQuickButton::paintEvent(QPaintEvent*) {
     icon().paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
 }
 
-TCaptionButton::TCaptionButton(TKind kind, QWidget* parent) : QToolButton(parent), FKind(kind) {
-    setObjectName(kind == TKind::Close ? QStringLiteral("CaptionClose") : QStringLiteral("CaptionMinimize"));
-    setToolTip(kind == TKind::Close ? QStringLiteral("Close") : QStringLiteral("Minimize"));
+CaptionButton::CaptionButton(Kind kind, QWidget* parent) : QToolButton(parent), m_kind(kind) {
+    setObjectName(kind == Kind::Close ? QStringLiteral("CaptionClose") : QStringLiteral("CaptionMinimize"));
+    setToolTip(kind == Kind::Close ? QStringLiteral("Close") : QStringLiteral("Minimize"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     setFixedSize(34, 22);
 }
 
-void TCaptionButton::paintEvent(QPaintEvent*) {
+void CaptionButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const TColorScheme& s = schemeOf(this);
+    const ColorScheme& s = schemeOf(this);
     const bool hot = underMouse();
-    QColor glyph = s.TitleText;
-    if (FKind == TKind::Close && (hot || isDown())) {
-        p.fillRect(rect(), isDown() ? s.CloseHot.darker(120) : s.CloseHot);
+    QColor glyph = s.titleText;
+    if (m_kind == Kind::Close && (hot || isDown())) {
+        p.fillRect(rect(), isDown() ? s.closeHot.darker(120) : s.closeHot);
         glyph = Qt::white;
     } else {
         paintButtonFace(p, rect(), s, hot, isDown());
-        if (hot || isDown()) glyph = s.ButtonText;
+        if (hot || isDown()) glyph = s.buttonText;
     }
     p.setPen(QPen(glyph, 1.4, Qt::SolidLine, Qt::RoundCap));
     const QPointF c = QRectF(rect()).center();
-    if (FKind == TKind::Close) {
+    if (m_kind == Kind::Close) {
         p.drawLine(c + QPointF(-4.5, -4.5), c + QPointF(4.5, 4.5));
         p.drawLine(c + QPointF(-4.5, 4.5), c + QPointF(4.5, -4.5));
     } else {

@@ -7,21 +7,21 @@
 
 // A large button of a ribbon group. An ampersand in its caption marks the underlined letter, which is
 // also the button's accelerator (Alt and the letter) and its key tip.
-class TRibbonLargeButton : public QToolButton {
+class RibbonLargeButton : public QToolButton {
     Q_OBJECT
   public:
     static constexpr int kHeight = 66;
 
-    TRibbonLargeButton(const QString& name, const QString& caption, const QString& hint,
-                       QWidget* parent = nullptr);
+    RibbonLargeButton(const QString& name, const QString& caption, const QString& hint,
+                      QWidget* parent = nullptr);
 
     // The large picture is shown; the small one stands in when there is no large one.
-    void SetLargeImage(const QIcon& icon);
-    void SetSmallImage(const QIcon& icon);
-    QIcon LargeImage() const { return FLarge; }
-    QIcon SmallImage() const { return FSmall; }
+    void setLargeImage(const QIcon& icon);
+    void setSmallImage(const QIcon& icon);
+    QIcon largeImage() const { return m_large; }
+    QIcon smallImage() const { return m_small; }
     // The letter that follows the ampersand, upper case; empty when the caption has none.
-    QString Accelerator() const;
+    QString accelerator() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -33,15 +33,15 @@ class TRibbonLargeButton : public QToolButton {
     // The caption in one or two lines, each line still holding its ampersand.
     QStringList captionLines() const;
 
-    QIcon FLarge;
-    QIcon FSmall;
+    QIcon m_large;
+    QIcon m_small;
 };
 
 // A button of the quick-access bar: a 16 x 16 picture, or its caption when it is drawn as one.
-class TRibbonQuickButton : public QToolButton {
+class RibbonQuickButton : public QToolButton {
     Q_OBJECT
   public:
-    TRibbonQuickButton(const QString& name, QAction* action, bool captionOnly, QWidget* parent = nullptr);
+    RibbonQuickButton(const QString& name, QAction* action, bool captionOnly, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
   protected:
@@ -49,15 +49,15 @@ class TRibbonQuickButton : public QToolButton {
 };
 
 // A button of the caption bar that the ribbon draws: minimise or close.
-class TCaptionButton : public QToolButton {
+class CaptionButton : public QToolButton {
     Q_OBJECT
   public:
-    enum class TKind { Minimize, Close };
-    TCaptionButton(TKind kind, QWidget* parent = nullptr);
+    enum class Kind { Minimize, Close };
+    CaptionButton(Kind kind, QWidget* parent = nullptr);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    TKind FKind;
+    Kind m_kind;
 };

@@ -15,15 +15,15 @@ const QColor kGreyedText(140, 140, 140);
 constexpr int kTickInterval = 6000;
 } // namespace
 
-void applyEditColors(QWidget* editor, const TColorScheme& s) {
+void applyEditColors(QWidget* editor, const ColorScheme& s) {
     bool greyed = false;
-    if (const auto* combo = qobject_cast<const TRibbonComboBox*>(editor)) greyed = !combo->EditorEnabled();
-    const QColor text = greyed ? kGreyedText : s.EditText;
+    if (const auto* combo = qobject_cast<const RibbonComboBox*>(editor)) greyed = !combo->editorEnabled();
+    const QColor text = greyed ? kGreyedText : s.editText;
     QPalette pal = editor->palette();
-    pal.setColor(QPalette::Base, s.EditFace);
-    pal.setColor(QPalette::Button, s.EditFace);
+    pal.setColor(QPalette::Base, s.editFace);
+    pal.setColor(QPalette::Button, s.editFace);
     // The platform style draws the frames of edits a little darker than the window colour.
-    pal.setColor(QPalette::Window, s.GroupFace);
+    pal.setColor(QPalette::Window, s.groupFace);
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         pal.setColor(group, QPalette::Text, text);
         pal.setColor(group, QPalette::ButtonText, text);
@@ -31,7 +31,7 @@ void applyEditColors(QWidget* editor, const TColorScheme& s) {
         // A list's value that is none of its entries is shown like any other value.
         pal.setColor(group, QPalette::PlaceholderText, text);
     }
-    pal.setColor(QPalette::Highlight, s.Accent);
+    pal.setColor(QPalette::Highlight, s.accent);
     pal.setColor(QPalette::HighlightedText, Qt::white);
     editor->setPalette(pal);
 }
@@ -39,7 +39,7 @@ void applyEditColors(QWidget* editor, const TColorScheme& s) {
 // ---------------------------------------------------------------------------------------------
 // Slider
 
-TRibbonSlider::TRibbonSlider(const QString& name, QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+RibbonSlider::RibbonSlider(const QString& name, QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setObjectName(name);
     setRange(0, 65535);
     setTickInterval(kTickInterval);
@@ -50,21 +50,21 @@ TRibbonSlider::TRibbonSlider(const QString& name, QWidget* parent) : QSlider(Qt:
     // Ribbon items are reached with the mouse or their key tip, never with Tab.
     setFocusPolicy(Qt::ClickFocus);
     connect(this, &QSlider::valueChanged, this, [this] {
-        FHasValue = true;
-        emit Change(this);
+        m_hasValue = true;
+        emit changed(this);
     });
 }
 
-void TRibbonSlider::SetValue(int value) {
-    if (!FHasValue && value == this->value()) {
-        FHasValue = true;
-        emit Change(this);
+void RibbonSlider::setValueFromCode(int value) {
+    if (!m_hasValue && value == this->value()) {
+        m_hasValue = true;
+        emit changed(this);
         return;
     }
     setValue(value);
 }
 
-void TRibbonSlider::mousePressEvent(QMouseEvent* event) {
+void RibbonSlider::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         QStyleOptionSlider opt;
         initStyleOption(&opt);
@@ -81,15 +81,15 @@ void TRibbonSlider::mousePressEvent(QMouseEvent* event) {
     QSlider::mousePressEvent(event);
 }
 
-void TRibbonSlider::focusInEvent(QFocusEvent* event) {
+void RibbonSlider::focusInEvent(QFocusEvent* event) {
     QSlider::focusInEvent(event);
-    emit Enter(this);
+    emit entered(this);
 }
 
-void TRibbonSlider::paintEvent(QPaintEvent*) {
+void RibbonSlider::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const TColorScheme& s = schemeOf(this);
+    const ColorScheme& s = schemeOf(this);
     QStyleOptionSlider opt;
     initStyleOption(&opt);
     const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
@@ -99,7 +99,7 @@ void TRibbonSlider::paintEvent(QPaintEvent*) {
     const double trackY = 8;
 
     // The ticks below the track.
-    p.setPen(QPen(s.CaptionText.lighter(130), 1));
+    p.setPen(QPen(s.captionText.lighter(130), 1));
     for (int v = minimum(); v <= maximum(); v += tickInterval()) {
         const double x = left + QStyle::sliderPositionFromValue(minimum(), maximum(), v, span) + 0.5;
         p.drawLine(QPointF(x, 15.5), QPointF(x, 19.5));
@@ -107,12 +107,12 @@ void TRibbonSlider::paintEvent(QPaintEvent*) {
 
     // The track, filled in the accent colour up to the thumb.
     const QRectF track(left - 2, trackY - 2, span + 4, 4);
-    p.setPen(QPen(s.EditBorder, 1));
-    p.setBrush(s.EditFace);
+    p.setPen(QPen(s.editBorder, 1));
+    p.setBrush(s.editFace);
     p.drawRoundedRect(track, 2, 2);
     const double thumbX = left + QStyle::sliderPositionFromValue(minimum(), maximum(), value(), span);
     p.setPen(Qt::NoPen);
-    p.setBrush(isEnabled() ? s.Accent.lighter(125) : kGreyedText);
+    p.setBrush(isEnabled() ? s.accent.lighter(125) : kGreyedText);
     p.drawRoundedRect(QRectF(track.left() + 1, track.top() + 1, thumbX - track.left() - 1, 2), 1, 1);
 
     // The thumb: a small shield pointing at the ticks.
@@ -125,7 +125,7 @@ void TRibbonSlider::paintEvent(QPaintEvent*) {
     thumb.lineTo(thumbX - w / 2, 11);
     thumb.closeSubpath();
     QLinearGradient face(0, 2, 0, 15);
-    const QColor accent = isEnabled() ? s.Accent : kGreyedText;
+    const QColor accent = isEnabled() ? s.accent : kGreyedText;
     face.setColorAt(0, accent.lighter(hasFocus() || isSliderDown() ? 170 : 150));
     face.setColorAt(1, accent);
     p.setPen(QPen(accent.darker(140), 1));
@@ -136,10 +136,10 @@ void TRibbonSlider::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------------------------
 // Drop-down list
 
-TRibbonComboBox::TRibbonComboBox(const QString& name, bool acceptsTypedText, QWidget* parent)
-    : QComboBox(parent), FEditor(new QObject(this)) {
+RibbonComboBox::RibbonComboBox(const QString& name, bool acceptsTypedText, QWidget* parent)
+    : QComboBox(parent), m_editor(new QObject(this)) {
     setObjectName(name);
-    FEditor->setObjectName(name + QStringLiteral("Editor"));
+    m_editor->setObjectName(name + QStringLiteral("Editor"));
     setEditable(acceptsTypedText);
     setInsertPolicy(QComboBox::NoInsert);
     setFixedWidth(kWidth);
@@ -149,14 +149,14 @@ TRibbonComboBox::TRibbonComboBox(const QString& name, bool acceptsTypedText, QWi
         connect(lineEdit(), &QLineEdit::editingFinished, this, [this] { postValue(lineEdit()->text()); });
 }
 
-void TRibbonComboBox::postValue(const QString& value) {
-    if (value == FValue) return;
-    FValue = value;
-    emit EditValueChanged(FEditor);
+void RibbonComboBox::postValue(const QString& value) {
+    if (value == m_value) return;
+    m_value = value;
+    emit valueEdited(m_editor);
 }
 
-void TRibbonComboBox::SetValue(const QString& value) {
-    FValue = value;
+void RibbonComboBox::setValue(const QString& value) {
+    m_value = value;
     const int index = findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (isEditable()) {
         setCurrentIndex(index);
@@ -167,71 +167,71 @@ void TRibbonComboBox::SetValue(const QString& value) {
     }
 }
 
-QStringList TRibbonComboBox::Items() const {
+QStringList RibbonComboBox::entries() const {
     QStringList items;
     for (int i = 0; i < count(); ++i)
         items << itemText(i);
     return items;
 }
 
-void TRibbonComboBox::ClearItems() {
+void RibbonComboBox::clearEntries() {
     clear();
     // Without entries the value is still shown.
-    if (isEditable()) setEditText(FValue);
+    if (isEditable()) setEditText(m_value);
 }
 
-void TRibbonComboBox::AddItem(const QString& text) {
+void RibbonComboBox::addEntry(const QString& text) {
     addItem(text);
     // A first entry becomes the current one by itself; the value shown stays the list's value.
-    SetValue(FValue);
+    setValue(m_value);
 }
 
-int TRibbonComboBox::IndexOf(const QString& text) const {
+int RibbonComboBox::entryIndex(const QString& text) const {
     for (int i = 0; i < count(); ++i)
         if (itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-void TRibbonComboBox::SetEditorEnabled(bool enabled) {
-    FEditorEnabled = enabled;
+void RibbonComboBox::setEditorEnabled(bool enabled) {
+    m_editorEnabled = enabled;
     applyEditColors(this, schemeOf(this));
 }
 
-TRibbonComboBox* TRibbonComboBox::FromSource(QObject* source) {
-    if (auto* combo = qobject_cast<TRibbonComboBox*>(source)) return combo;
+RibbonComboBox* RibbonComboBox::fromSource(QObject* source) {
+    if (auto* combo = qobject_cast<RibbonComboBox*>(source)) return combo;
     if (source == nullptr) return nullptr;
-    auto* owner = qobject_cast<TRibbonComboBox*>(source->parent());
-    return owner != nullptr && owner->Editor() == source ? owner : nullptr;
+    auto* owner = qobject_cast<RibbonComboBox*>(source->parent());
+    return owner != nullptr && owner->editor() == source ? owner : nullptr;
 }
 
-void TRibbonComboBox::focusInEvent(QFocusEvent* event) {
+void RibbonComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
-    emit Enter(this);
+    emit entered(this);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Regular-expression edit
 
-TRibbonMaskEdit::TRibbonMaskEdit(const QString& name, const QString& expression, QWidget* parent)
+RibbonMaskEdit::RibbonMaskEdit(const QString& name, const QString& expression, QWidget* parent)
     : QLineEdit(parent) {
     setObjectName(name);
     // The validator anchors the expression at both ends: it accepts whole matches only, and calls a
     // text that can still grow into a match intermediate.
     setValidator(new QRegularExpressionValidator(QRegularExpression(expression), this));
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (hasAcceptableInput() && text != FValue) {
-            FValue = text;
-            emit EditValueChanged(this);
+        if (hasAcceptableInput() && text != m_value) {
+            m_value = text;
+            emit valueEdited(this);
         }
     });
 }
 
-void TRibbonMaskEdit::SetValue(const QString& value) {
-    FValue = value;
+void RibbonMaskEdit::setValue(const QString& value) {
+    m_value = value;
     setText(value);
 }
 
-void TRibbonMaskEdit::focusOutEvent(QFocusEvent* event) {
-    if (!hasAcceptableInput() && text() != FValue) setText(FValue);
+void RibbonMaskEdit::focusOutEvent(QFocusEvent* event) {
+    if (!hasAcceptableInput() && text() != m_value) setText(m_value);
     QLineEdit::focusOutEvent(event);
 }

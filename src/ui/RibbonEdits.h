@@ -6,30 +6,30 @@
 #include <QLineEdit>
 #include <QSlider>
 
-struct TColorScheme;
+struct ColorScheme;
 
 // Gives an editor of the ribbon the colours of a scheme.
-void applyEditColors(QWidget* editor, const TColorScheme& scheme);
+void applyEditColors(QWidget* editor, const ColorScheme& scheme);
 
 // A volume slider from 0 to 65535 with a tick every 6000. A click on the track moves the thumb
-// straight to that point. Change is raised by every change of the value, from the player or from
+// straight to that point. changed() is raised by every change of the value, from the player or from
 // code, and by the first value set from code even when it equals the value shown.
-class TRibbonSlider : public QSlider {
+class RibbonSlider : public QSlider {
     Q_OBJECT
   public:
     static constexpr int kWidth = 100;
 
-    TRibbonSlider(const QString& name, QWidget* parent = nullptr);
+    RibbonSlider(const QString& name, QWidget* parent = nullptr);
 
     // Sets the value as code does.
-    void SetValue(int value);
+    void setValueFromCode(int value);
     // False until a value has been set or the slider has been moved.
-    bool HasValue() const { return FHasValue; }
+    bool hasValue() const { return m_hasValue; }
 
   signals:
-    void Change(QObject* Sender);
+    void changed(QObject* sender);
     // The slider has received the keyboard focus.
-    void Enter(QObject* Sender);
+    void entered(QObject* sender);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -37,41 +37,41 @@ class TRibbonSlider : public QSlider {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    bool FHasValue = false;
+    bool m_hasValue = false;
 };
 
 // A drop-down list of a ribbon item. Its value is a text that need not be one of its entries; a value
-// that is no entry is shown all the same. The list raises EditValueChanged when the player changes
+// that is no entry is shown all the same. The list raises valueEdited when the player changes
 // the value, with its editor as the sender; values set from code raise nothing.
-class TRibbonComboBox : public QComboBox {
+class RibbonComboBox : public QComboBox {
     Q_OBJECT
   public:
     static constexpr int kWidth = 100;
 
     // acceptsTypedText: the player may also type a value that is no entry.
-    TRibbonComboBox(const QString& name, bool acceptsTypedText, QWidget* parent = nullptr);
+    RibbonComboBox(const QString& name, bool acceptsTypedText, QWidget* parent = nullptr);
 
-    QString Value() const { return FValue; }
-    void SetValue(const QString& value);
-    QStringList Items() const;
-    void ClearItems();
-    void AddItem(const QString& text);
+    QString value() const { return m_value; }
+    void setValue(const QString& value);
+    QStringList entries() const;
+    void clearEntries();
+    void addEntry(const QString& text);
     // The first entry equal to text when letter case is ignored, or -1.
-    int IndexOf(const QString& text) const;
+    int entryIndex(const QString& text) const;
 
-    // The editor through which the player changes the value; it is the sender of EditValueChanged.
-    QObject* Editor() const { return FEditor; }
+    // The editor through which the player changes the value; it is the sender of valueEdited.
+    QObject* editor() const { return m_editor; }
     // The editor shows the value greyed while it is disabled; the player can still choose another
     // entry. Disabling the item itself (setEnabled) closes the list to the player.
-    bool EditorEnabled() const { return FEditorEnabled; }
-    void SetEditorEnabled(bool enabled);
+    bool editorEnabled() const { return m_editorEnabled; }
+    void setEditorEnabled(bool enabled);
 
     // The list that a change handler's sender belongs to: the list itself or its editor.
-    static TRibbonComboBox* FromSource(QObject* source);
+    static RibbonComboBox* fromSource(QObject* source);
 
   signals:
-    void EditValueChanged(QObject* Sender);
-    void Enter(QObject* Sender);
+    void valueEdited(QObject* sender);
+    void entered(QObject* sender);
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -79,29 +79,29 @@ class TRibbonComboBox : public QComboBox {
   private:
     void postValue(const QString& value);
 
-    QString FValue;
-    QObject* FEditor;
-    bool FEditorEnabled = true;
+    QString m_value;
+    QObject* m_editor;
+    bool m_editorEnabled = true;
 };
 
 // A text edit that takes only what a regular expression allows: a keystroke that no match can
 // continue is refused, and the value is posted only when the whole text matches. Leaving the edit
 // with a text that does not match brings back the last posted value.
-class TRibbonMaskEdit : public QLineEdit {
+class RibbonMaskEdit : public QLineEdit {
     Q_OBJECT
   public:
-    TRibbonMaskEdit(const QString& name, const QString& expression, QWidget* parent = nullptr);
+    RibbonMaskEdit(const QString& name, const QString& expression, QWidget* parent = nullptr);
 
-    QString Value() const { return FValue; }
+    QString value() const { return m_value; }
     // Shows value and takes it as posted, whether it matches or not.
-    void SetValue(const QString& value);
+    void setValue(const QString& value);
 
   signals:
-    void EditValueChanged(QObject* Sender);
+    void valueEdited(QObject* sender);
 
   protected:
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    QString FValue;
+    QString m_value;
 };

@@ -7,44 +7,44 @@
 #include <vector>
 
 class QHBoxLayout;
-class TRibbonLargeButton;
+class RibbonLargeButton;
 
-class TRibbonGroup : public QWidget {
+class RibbonGroup : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kCaptionHeight = 17;
 
-    TRibbonGroup(const QString& name, const QString& caption, const QString& keyTip,
-                 QWidget* parent = nullptr);
+    RibbonGroup(const QString& name, const QString& caption, const QString& keyTip,
+                QWidget* parent = nullptr);
 
-    QString Caption() const { return FCaption; }
+    QString caption() const { return m_caption; }
     // The group's key tip; it is needed only when the group is collapsed, which this ribbon never does.
-    QString KeyTip() const { return FKeyTip; }
+    QString keyTip() const { return m_keyTip; }
 
-    void AddLargeButton(TRibbonLargeButton* button);
+    void addLargeButton(RibbonLargeButton* button);
     // A column of edit items, one per row: the caption shown left of the editor (empty: none shown)
     // and the editor. The editors line up on the right.
-    void AddEditColumn(const std::vector<std::pair<QString, QWidget*>>& rows);
+    void addEditColumn(const std::vector<std::pair<QString, QWidget*>>& rows);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QString FCaption;
-    QString FKeyTip;
-    QHBoxLayout* FLayout;
+    QString m_caption;
+    QString m_keyTip;
+    QHBoxLayout* m_layout;
 };
 
 // A caption of an edit item, drawn in the scheme's button text colour.
-class TRibbonLabel : public QWidget {
+class RibbonLabel : public QWidget {
     Q_OBJECT
   public:
-    TRibbonLabel(const QString& text, QWidget* parent = nullptr);
+    RibbonLabel(const QString& text, QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QString FText;
+    QString m_text;
 };

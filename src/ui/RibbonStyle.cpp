@@ -8,23 +8,23 @@
 
 #include <cmath>
 
-const TColorScheme& schemeOf(const QWidget* w) {
+const ColorScheme& schemeOf(const QWidget* w) {
     for (; w != nullptr; w = w->parentWidget()) {
         const QVariant name = w->property(kSchemeProperty);
-        if (name.isValid()) return ColorScheme(name.toString());
+        if (name.isValid()) return ColorScheme::byName(name.toString());
     }
-    return ColorScheme(QStringLiteral("Blue"));
+    return ColorScheme::byName(QStringLiteral("Blue"));
 }
 
-void paintButtonFace(QPainter& p, const QRectF& rect, const TColorScheme& s, bool hot, bool down) {
+void paintButtonFace(QPainter& p, const QRectF& rect, const ColorScheme& s, bool hot, bool down) {
     if (!hot && !down) return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient face(r.topLeft(), r.bottomLeft());
-    face.setColorAt(0, down ? s.DownTop : s.HotTop);
-    face.setColorAt(1, down ? s.DownBottom : s.HotBottom);
-    p.setPen(down ? s.DownBorder : s.HotBorder);
+    face.setColorAt(0, down ? s.downTop : s.hotTop);
+    face.setColorAt(1, down ? s.downBottom : s.hotBottom);
+    p.setPen(down ? s.downBorder : s.hotBorder);
     p.setBrush(face);
     p.drawRoundedRect(r, 3, 3);
     // A thin inner light along the top gives the face its gloss.

@@ -30,127 +30,130 @@ QWidget* makePanel(QWidget* parent, const QString& barName, const QString& barCa
 }
 } // namespace
 
-TStatusLink::TStatusLink(QWidget* parent) : QLabel(parent), FColor(0, 0, 255) {
+StatusLink::StatusLink(QWidget* parent) : QLabel(parent), m_color(0, 0, 255) {
     setCursor(Qt::PointingHandCursor);
     setIndent(kLinkImageSize + 4);
 }
 
-void TStatusLink::SetImage(const QIcon& icon) {
-    FImage = icon;
+void StatusLink::setImage(const QIcon& icon) {
+    m_image = icon;
     update();
 }
 
-void TStatusLink::SetLinkColor(const QColor& color) {
-    FColor = color;
+void StatusLink::setLinkColor(const QColor& color) {
+    m_color = color;
     update();
 }
 
-void TStatusLink::mouseReleaseEvent(QMouseEvent* event) {
+void StatusLink::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit Clicked();
+        emit clicked();
         return;
     }
     QLabel::mouseReleaseEvent(event);
 }
 
-void TStatusLink::paintEvent(QPaintEvent*) {
+void StatusLink::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect imageRect(0, (height() - kLinkImageSize) / 2, kLinkImageSize, kLinkImageSize);
-    FImage.paint(&p, imageRect);
-    p.setPen(FColor);
+    m_image.paint(&p, imageRect);
+    p.setPen(m_color);
     p.setFont(font());
     p.drawText(rect().adjusted(indent(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
-TStatusBar::TStatusBar(QWidget* parent)
-    : QWidget(parent), dxVelmorant(new TStatusLink(this)), dxmoves(new QLabel(this)),
-      dxLevels(new QToolButton(this)), FScheme(&ColorScheme(QStringLiteral("Blue"))) {
+StatusBar::StatusBar(QWidget* parent)
+    : QWidget(parent), m_makerLink(new StatusLink(this)), m_moves(new QLabel(this)),
+      m_levels(new QToolButton(this)), m_scheme(&ColorScheme::byName(QStringLiteral("Blue"))) {
     setObjectName(QStringLiteral("dxStatusBar"));
     setFocusPolicy(Qt::NoFocus);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
 
-    dxVelmorant->setObjectName(QStringLiteral("dxVelmorant"));
-    dxVelmorant->setText(QString::fromLatin1(kMakerAddress));
-    dxVelmorant->setToolTip(QString::fromLatin1(kMakerAddress));
-    dxVelmorant->setFixedWidth(kLinkWidth);
-    dxVelmorant->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_makerLink->setObjectName(QStringLiteral("dxVelmorant"));
+    m_makerLink->setText(QString::fromLatin1(kMakerAddress));
+    m_makerLink->setToolTip(QString::fromLatin1(kMakerAddress));
+    m_makerLink->setFixedWidth(kLinkWidth);
+    m_makerLink->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont link = tahoma;
     link.setUnderline(true);
-    dxVelmorant->setFont(link);
-    connect(static_cast<TStatusLink*>(dxVelmorant), &TStatusLink::Clicked, this,
-            &TStatusBar::MakerLinkClicked);
+    m_makerLink->setFont(link);
+    connect(m_makerLink, &StatusLink::clicked, this, &StatusBar::makerLinkClicked);
 
-    dxmoves->setObjectName(QStringLiteral("dxmoves"));
-    dxmoves->setText(QStringLiteral("moves:"));
-    dxmoves->setToolTip(QStringLiteral("moves:"));
-    dxmoves->setFixedWidth(kMovesWidth);
+    m_moves->setObjectName(QStringLiteral("dxmoves"));
+    m_moves->setText(QStringLiteral("moves:"));
+    m_moves->setToolTip(QStringLiteral("moves:"));
+    m_moves->setFixedWidth(kMovesWidth);
 
-    dxLevels->setObjectName(QStringLiteral("dxLevels"));
-    dxLevels->setText(QStringLiteral("Level 1"));
-    dxLevels->setToolTip(QStringLiteral("Level 1"));
-    dxLevels->setCheckable(true);
-    dxLevels->setAutoRaise(true);
-    dxLevels->setFocusPolicy(Qt::NoFocus);
-    dxLevels->setPopupMode(QToolButton::MenuButtonPopup);
+    m_levels->setObjectName(QStringLiteral("dxLevels"));
+    m_levels->setText(QStringLiteral("Level 1"));
+    m_levels->setToolTip(QStringLiteral("Level 1"));
+    m_levels->setCheckable(true);
+    m_levels->setAutoRaise(true);
+    m_levels->setFocusPolicy(Qt::NoFocus);
+    m_levels->setPopupMode(QToolButton::MenuButtonPopup);
 
-    VelmorantBar = makePanel(this, QStringLiteral("VelmorantBar"), QStringLiteral("StatusBar"),
-                             QStringLiteral("velmorant"), dxVelmorant);
+    m_makerPanel = makePanel(this, QStringLiteral("VelmorantBar"), QStringLiteral("StatusBar"),
+                             QStringLiteral("velmorant"), m_makerLink);
     // The bar's own font is navy and underlined; its one item keeps its own style.
-    VelmorantBar->setFont(link);
-    QPalette navy = VelmorantBar->palette();
+    m_makerPanel->setFont(link);
+    QPalette navy = m_makerPanel->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    VelmorantBar->setPalette(navy);
-    dxBarMovements = makePanel(this, QStringLiteral("dxBarMovements"), QStringLiteral("st_bar_movements"),
-                               QStringLiteral("movements"), dxmoves);
-    dxBarLevels = makePanel(this, QStringLiteral("dxBarLevels"), QStringLiteral("st_bar_levels"),
-                            QStringLiteral("Levels"), dxLevels);
-    dxVelmorant->setFont(link);
+    m_makerPanel->setPalette(navy);
+    m_movesPanel = makePanel(this, QStringLiteral("dxBarMovements"), QStringLiteral("st_bar_movements"),
+                             QStringLiteral("movements"), m_moves);
+    m_levelsPanel = makePanel(this, QStringLiteral("dxBarLevels"), QStringLiteral("st_bar_levels"),
+                              QStringLiteral("Levels"), m_levels);
+    m_makerLink->setFont(link);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 2, 8, 2);
     layout->setSpacing(16);
-    layout->addWidget(VelmorantBar);
-    layout->addWidget(dxBarMovements);
-    layout->addWidget(dxBarLevels);
+    layout->addWidget(m_makerPanel);
+    layout->addWidget(m_movesPanel);
+    layout->addWidget(m_levelsPanel);
     layout->addStretch(1);
-    SetScheme(*FScheme);
+    setScheme(*m_scheme);
 }
 
-void TStatusBar::SetScheme(const TColorScheme& scheme) {
-    FScheme = &scheme;
-    setProperty(kSchemeProperty, scheme.Name);
+void StatusBar::setMoveCount(int moves) {
+    m_moves->setText(QStringLiteral("moves: ") + QString::number(moves));
+}
+
+void StatusBar::setScheme(const ColorScheme& scheme) {
+    m_scheme = &scheme;
+    setProperty(kSchemeProperty, scheme.name);
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, scheme.StatusText);
-    pal.setColor(QPalette::ButtonText, scheme.StatusText);
-    pal.setColor(QPalette::Button, scheme.StatusTop);
-    pal.setColor(QPalette::Window, scheme.StatusBottom);
+    pal.setColor(QPalette::WindowText, scheme.statusText);
+    pal.setColor(QPalette::ButtonText, scheme.statusText);
+    pal.setColor(QPalette::Button, scheme.statusTop);
+    pal.setColor(QPalette::Window, scheme.statusBottom);
     setPalette(pal);
-    static_cast<TStatusLink*>(dxVelmorant)->SetLinkColor(scheme.LinkText);
+    m_makerLink->setLinkColor(scheme.linkText);
     update();
 }
 
-void TStatusBar::SetFrameDrawn(bool drawn) {
-    FFrameDrawn = drawn;
+void StatusBar::setFrameDrawn(bool drawn) {
+    m_frameDrawn = drawn;
     update();
 }
 
-void TStatusBar::paintEvent(QPaintEvent*) {
+void StatusBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QLinearGradient back(0, 0, 0, height());
-    back.setColorAt(0, FScheme->StatusTop);
-    back.setColorAt(1, FScheme->StatusBottom);
+    back.setColorAt(0, m_scheme->statusTop);
+    back.setColorAt(1, m_scheme->statusBottom);
     p.fillRect(rect(), back);
-    p.setPen(FScheme->StatusSeparator);
+    p.setPen(m_scheme->statusSeparator);
     p.drawLine(0, 0, width(), 0);
     // Separators between the three panels.
-    for (QWidget* w : {VelmorantBar, dxBarMovements}) {
+    for (QWidget* w : {m_makerPanel, m_movesPanel}) {
         const int x = w->geometry().right() + 8;
         p.drawLine(x, 4, x, height() - 5);
     }
-    if (FFrameDrawn) {
-        p.setPen(ColorScheme(FScheme->Name).FrameBorder);
+    if (m_frameDrawn) {
+        p.setPen(ColorScheme::byName(m_scheme->name).frameBorder);
         p.drawLine(0, 0, 0, height() - 1);
         p.drawLine(0, height() - 1, width() - 1, height() - 1);
         p.drawLine(width() - 1, 0, width() - 1, height() - 1);

@@ -1,7 +1,7 @@
 // The status bar at the bottom of the main window: the maker's link, the move count and the level button.
 #pragma once
 
-#include "ui/Skins.h"
+#include "ui/ColorScheme.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -11,53 +11,59 @@ class QMenu;
 class QToolButton;
 
 // The maker's address, underlined, with a small picture before it; a click opens the maker's page.
-class TStatusLink : public QLabel {
+class StatusLink : public QLabel {
     Q_OBJECT
   public:
-    explicit TStatusLink(QWidget* parent = nullptr);
-    void SetImage(const QIcon& icon);
-    void SetLinkColor(const QColor& color);
+    explicit StatusLink(QWidget* parent = nullptr);
+    void setImage(const QIcon& icon);
+    void setLinkColor(const QColor& color);
 
   signals:
-    void Clicked();
+    void clicked();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QIcon FImage;
-    QColor FColor;
+    QIcon m_image;
+    QColor m_color;
 };
 
-class TStatusBar : public QWidget {
+class StatusBar : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kHeight = 28;
 
-    explicit TStatusBar(QWidget* parent = nullptr);
+    explicit StatusBar(QWidget* parent = nullptr);
 
-    // The three panels, each showing one bar of the bar manager.
-    QWidget* VelmorantBar;
-    QWidget* dxBarMovements;
-    QWidget* dxBarLevels;
+    // The maker's address, clickable.
+    StatusLink* makerLink() const { return m_makerLink; }
+    // "moves:" and the count.
+    QLabel* movesLabel() const { return m_moves; }
+    void setMoveCount(int moves);
+    // The current level; its drop-down holds the level menu.
+    QToolButton* levelButton() const { return m_levels; }
 
-    QLabel* dxVelmorant;   // the maker's address, clickable
-    QLabel* dxmoves;       // "moves:" and the count
-    QToolButton* dxLevels; // the current level; its drop-down holds the level menu
-
-    void SetScheme(const TColorScheme& scheme);
-    const TColorScheme& Scheme() const { return *FScheme; }
+    void setScheme(const ColorScheme& scheme);
+    const ColorScheme& scheme() const { return *m_scheme; }
     // Whether the status bar draws the bottom of the ribbon-drawn window frame.
-    void SetFrameDrawn(bool drawn);
+    void setFrameDrawn(bool drawn);
 
   signals:
-    void MakerLinkClicked();
+    void makerLinkClicked();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    const TColorScheme* FScheme;
-    bool FFrameDrawn = false;
+    StatusLink* m_makerLink;
+    QLabel* m_moves;
+    QToolButton* m_levels;
+    // The three panels, each showing one bar of the bar manager.
+    QWidget* m_makerPanel;
+    QWidget* m_movesPanel;
+    QWidget* m_levelsPanel;
+    const ColorScheme* m_scheme;
+    bool m_frameDrawn = false;
 };

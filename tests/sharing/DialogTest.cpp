@@ -229,9 +229,9 @@ TEST_F(SharingDialogTest, VictoryDialogShowsItsTexts) {
     EXPECT_EQ(dialog->size(), QSize(435, 362));
     EXPECT_EQ(dialog->Ribbon->height(), 24);
     EXPECT_EQ(dialog->Ribbon->ColorSchemeName(), QStringLiteral("Blue"));
-    EXPECT_EQ(dialog->lblCon->Caption(), QStringLiteral(" CONGRATULATION!"));
-    EXPECT_EQ(dialog->lblWon->Caption(), QStringLiteral("YOU HAVE WON"));
-    EXPECT_EQ(dialog->Label1->Caption(), QStringLiteral("THIS LEVEL"));
+    EXPECT_EQ(dialog->lblCon->caption(), QStringLiteral(" CONGRATULATION!"));
+    EXPECT_EQ(dialog->lblWon->caption(), QStringLiteral("YOU HAVE WON"));
+    EXPECT_EQ(dialog->Label1->caption(), QStringLiteral("THIS LEVEL"));
     EXPECT_EQ(dialog->lblpassword->text(), QStringLiteral("Password: "));
     EXPECT_EQ(dialog->lblpass->text(), QStringLiteral("xxxxxxxxxx"));
     EXPECT_EQ(dialog->cxRG->title(), QStringLiteral("Winner Action:"));

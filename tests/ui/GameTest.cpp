@@ -4,10 +4,11 @@
 #include "sharing/_frmVictory_Unit.h"
 #include "shell/globals_unit.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowParts.h"
 #include "ui/EffectLabel.h"
-#include "ui/Image.h"
+#include "ui/PlayfieldImage.h"
 #include "ui/StatusBar.h"
-#include "ui/_frm_main_Unit.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +46,7 @@ protected:
             ASSERT_TRUE(QFile::copy(data + "texture/" + name, dir.filePath(QString("texture/") + name))) << name;
         writeMap(1, kSmallLevel);
         writeMap(2, kSmallLevel);
-        form = std::make_unique<T_frm_main>();
+        form = std::make_unique<MainWindow>();
         form->setDataDirectory(dir.path() + "/");
         // Whenever the victory dialog is up, note what it shows and close it as its close box does.
         QObject::connect(&victoryWatch, &QTimer::timeout, [this] {
@@ -74,7 +75,7 @@ protected:
     int crateColumn(int crate) const { return form->boardView().crate(crate).cell().Column; }
     uint8_t cell(int column, int row) const { return session().state().board[column][row]; }
     QByteArray recording() const { return session().recording() ? session().recording()->Bytes() : QByteArray(); }
-    QString movesText() const { return form->dxStatusBar->dxmoves->text(); }
+    QString movesText() const { return part<StatusBar>(*form, "dxStatusBar")->movesLabel()->text(); }
     const GameSession& session() const { return form->session(); }
     int level() const { return session().level(); }
     int moves() const { return session().moveCount(); }
@@ -92,7 +93,7 @@ protected:
     ScriptedDialogs dialogs;
     QTimer victoryWatch;
     QStringList victories; // the code each victory dialog showed
-    std::unique_ptr<T_frm_main> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(GameTest, KeysDoNothingBeforeTheFirstLevel) {
@@ -105,11 +106,11 @@ TEST_F(GameTest, KeysDoNothingBeforeTheFirstLevel) {
 }
 
 TEST_F(GameTest, FirstRefreshStartsLevelOne) {
-    form->act_Refresh->trigger();
-    EXPECT_TRUE(form->lblIntro->isHidden());
+    part<QAction>(*form, "act_Refresh")->trigger();
+    EXPECT_TRUE(part<EffectLabel>(*form, "lblIntro")->isHidden());
     EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 1");
     EXPECT_EQ(movesText(), "moves: 0");
-    EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 1");
+    EXPECT_EQ(part<StatusBar>(*form, "dxStatusBar")->levelButton()->text(), "Level 1");
     EXPECT_FALSE(session().inputLocked());
     EXPECT_EQ(worker(), QPoint(1, 1));
     EXPECT_EQ(facing(), Direction::Up);
@@ -122,14 +123,14 @@ TEST_F(GameTest, FirstRefreshStartsLevelOne) {
     EXPECT_EQ(cell(0, 0), CellWall);
     EXPECT_TRUE(dialogs.boxes.empty());
     // The wall texture was copied into the surface at cell (0, 0), the cross at (3, 2).
-    const QImage& surface = form->Image->Picture;
+    const QImage& surface = part<PlayfieldImage>(*form, "Image")->picture();
     EXPECT_NE(surface.pixel(16, 16), qRgb(254, 239, 182));
     EXPECT_NE(surface.pixel(3 * 32 + 16, 2 * 32 + 16), qRgb(254, 239, 182));
     EXPECT_EQ(surface.pixel(2 * 32 + 16, 32 + 16), qRgb(254, 239, 182)) << "floor stays cream";
 }
 
 TEST_F(GameTest, StepsAreCountedAndRecordedRefusedOnesAreNot) {
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     for (int i = 0; i < 4; ++i) press(Qt::Key_Right); // the fourth meets the wall
     EXPECT_EQ(worker(), QPoint(4, 1));
     EXPECT_EQ(facing(), Direction::Right);
@@ -144,7 +145,7 @@ TEST_F(GameTest, StepsAreCountedAndRecordedRefusedOnesAreNot) {
 }
 
 TEST_F(GameTest, PushingTheLastCrateHomeCompletesAndStartsTheNextLevel) {
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     press(Qt::Key_Down);
     EXPECT_EQ(level(), 1);
     press(Qt::Key_Right); // pushes the crate onto its target
@@ -158,11 +159,11 @@ TEST_F(GameTest, PushingTheLastCrateHomeCompletesAndStartsTheNextLevel) {
     EXPECT_TRUE(session().isUnlocked(2));
     EXPECT_TRUE(levelButton(2)->icon().isNull()) << "level 2 lost its lock";
     EXPECT_TRUE(levelButton(2)->isChecked());
-    EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 2");
+    EXPECT_EQ(part<StatusBar>(*form, "dxStatusBar")->levelButton()->text(), "Level 2");
 }
 
 TEST_F(GameTest, FinishKeyCompletesAtOnce) {
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     press(Qt::Key_C);
     EXPECT_EQ(victories.size(), 1);
     EXPECT_EQ(level(), 2);
@@ -209,7 +210,7 @@ TEST_F(GameTest, MissingSoundsAndMusicAreLoggedAndPlayGoesOn) {
 }
 
 TEST_F(GameTest, ALevelStartEndsARunningReplay) {
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     const QString path = dir.filePath("walk.cwm");
     {
         QFile f(path);
@@ -217,24 +218,24 @@ TEST_F(GameTest, ALevelStartEndsARunningReplay) {
         f.write(QByteArray(3, char(39)));
     }
     dialogs.fileAnswers = {path};
-    form->act_open->trigger();
+    part<QAction>(*form, "act_open")->trigger();
     form->replayStep();
     EXPECT_EQ(worker(), QPoint(2, 1));
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     form->replayStep();
-    EXPECT_FALSE(form->Timer_replay->isActive()) << "the new level's empty recording ends the replay";
+    EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive()) << "the new level's empty recording ends the replay";
     EXPECT_EQ(worker(), QPoint(1, 1));
 }
 
 TEST_F(GameTest, RefreshMidLevelRebuildsTheLevel) {
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     press(Qt::Key_Down);
     press(Qt::Key_Right);
     ASSERT_EQ(level(), 2); // walk a little in level 2, then restart it
     press(Qt::Key_Right);
     press(Qt::Key_Right);
     ASSERT_EQ(moves(), 2);
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     EXPECT_EQ(level(), 2);
     EXPECT_EQ(moves(), 0);
     EXPECT_EQ(movesText(), "moves: 0");
@@ -246,7 +247,7 @@ TEST_F(GameTest, RefreshMidLevelRebuildsTheLevel) {
 
 TEST_F(GameTest, MissingMapShowsTheErrorAndLeavesAnEmptyBoard) {
     QFile::remove(dir.filePath("map/01.map"));
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Unexpected error: ")) << dialogs.boxes[0].text.toStdString();
     EXPECT_TRUE(dialogs.boxes[0].text.contains("01.map"));
@@ -258,18 +259,18 @@ TEST_F(GameTest, MissingMapShowsTheErrorAndLeavesAnEmptyBoard) {
 
 TEST_F(GameTest, MissingWallTextureIsShownAndTheLevelStillPlays) {
     QFile::remove(dir.filePath("texture/wall.bmp"));
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Unexpected error: "));
     EXPECT_TRUE(dialogs.boxes[0].text.contains("wall.bmp"));
-    EXPECT_TRUE(form->Image->Picture.pixel(16, 16) == qRgb(254, 239, 182)) << "no wall drawn";
+    EXPECT_TRUE(part<PlayfieldImage>(*form, "Image")->picture().pixel(16, 16) == qRgb(254, 239, 182)) << "no wall drawn";
     EXPECT_EQ(cell(0, 0), CellWall) << "the walls still stop the worker";
     press(Qt::Key_Right);
     EXPECT_EQ(moves(), 1);
 }
 
 TEST_F(GameTest, LockedLevelsOpenOnlyWithTheirExactCode) {
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     QAction* level7 = levelButton(7);
     struct Case {
         std::optional<QString> typed;
@@ -286,7 +287,7 @@ TEST_F(GameTest, LockedLevelsOpenOnlyWithTheirExactCode) {
         EXPECT_EQ(level7->icon().isNull(), c.opens) << "a locked level shows its lock";
         EXPECT_EQ(levelButton(c.opens ? 7 : 1)->isChecked(), true);
     }
-    EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 7");
+    EXPECT_EQ(part<StatusBar>(*form, "dxStatusBar")->levelButton()->text(), "Level 7");
     // Once open, a level is not asked for again; the current level's button neither asks nor restarts.
     const auto asked = dialogs.inputPrompts.size();
     levelButton(1)->trigger();
@@ -302,25 +303,25 @@ TEST_F(GameTest, LockedLevelsOpenOnlyWithTheirExactCode) {
 TEST_F(GameTest, SavedMovementsHoldEveryRecordedByte) {
     const QString before = dir.filePath("before.cwm");
     dialogs.fileAnswers = {before};
-    form->act_Save_File->trigger();
+    part<QAction>(*form, "act_Save_File")->trigger();
     ASSERT_TRUE(QFile::exists(before)) << "saving before the first level writes an empty file";
     EXPECT_EQ(QFileInfo(before).size(), 0);
     EXPECT_EQ(dialogs.fileFilters.last(), "Cratewright Movements (*.cwm)");
 
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     press(Qt::Key_Right);
     press(Qt::Key_Right);
     press(Qt::Key_Down);
     const QString path = dir.filePath("solution.cwm");
     dialogs.fileAnswers = {path};
-    form->act_Save_File->trigger();
+    part<QAction>(*form, "act_Save_File")->trigger();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\x27\x27\x28"));
 }
 
 TEST_F(GameTest, ReplayMovesWithoutCountingRecordingOrCompleting) {
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     const QString path = dir.filePath("solution.cwm");
     {
         QFile f(path);
@@ -328,18 +329,18 @@ TEST_F(GameTest, ReplayMovesWithoutCountingRecordingOrCompleting) {
         f.write(QByteArray("\x28\x07\x27", 3)); // down, a byte that is no key, right: solves the level
     }
     dialogs.fileAnswers = {path};
-    form->act_open->trigger();
+    part<QAction>(*form, "act_open")->trigger();
     EXPECT_EQ(dialogs.fileFilters.last(), "cratewright movements (*.cwm)");
-    EXPECT_TRUE(form->Timer_replay->isActive());
-    EXPECT_EQ(form->Timer_replay->interval(), 500);
+    EXPECT_TRUE(part<QTimer>(*form, "Timer_replay")->isActive());
+    EXPECT_EQ(part<QTimer>(*form, "Timer_replay")->interval(), 500);
     for (int tick = 0; tick < 3; ++tick) form->replayStep();
     EXPECT_EQ(crateColumn(0), 3) << "the replay pushed the crate home";
     EXPECT_EQ(level(), 1) << "a replay never completes a level";
     EXPECT_EQ(moves(), 0);
     EXPECT_EQ(movesText(), "moves: 0");
-    EXPECT_TRUE(form->Timer_replay->isActive());
+    EXPECT_TRUE(part<QTimer>(*form, "Timer_replay")->isActive());
     form->replayStep(); // finds the end
-    EXPECT_FALSE(form->Timer_replay->isActive());
+    EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive());
     // The first later key that meets a crate completes the level, even a refused push.
     press(Qt::Key_Right);
     EXPECT_EQ(victories.size(), 1);
@@ -347,16 +348,16 @@ TEST_F(GameTest, ReplayMovesWithoutCountingRecordingOrCompleting) {
 }
 
 TEST_F(GameTest, AFailedOpenKeepsTheRecording) {
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     press(Qt::Key_Right);
     dialogs.fileAnswers = {dir.filePath("missing.cwm")};
     EXPECT_THROW(form->openMovements(), std::exception);
     EXPECT_EQ(recording(), QByteArray(1, char(39)));
-    EXPECT_FALSE(form->Timer_replay->isActive());
+    EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive());
 }
 
 TEST_F(GameTest, ClosingFreesThePiecesFirst) {
-    form->act_Refresh->trigger();
+    part<QAction>(*form, "act_Refresh")->trigger();
     QPointer<const QWidget> keeper = &workerSprite();
     QPointer<const QWidget> box = &form->boardView().crate(0);
     form->show();

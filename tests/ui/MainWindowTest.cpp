@@ -2,11 +2,13 @@
 #include "board/background_Unit.h"
 #include "levels/GameSession.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowParts.h"
 #include "ui/EffectLabel.h"
-#include "ui/Image.h"
+#include "ui/MixerLines.h"
+#include "ui/PlayfieldImage.h"
 #include "ui/Ribbon.h"
 #include "ui/StatusBar.h"
-#include "ui/_frm_main_Unit.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +27,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     ScriptedDialogs dialogs;
-    std::unique_ptr<T_frm_main> form = std::make_unique<T_frm_main>();
+    std::unique_ptr<MainWindow> form = std::make_unique<MainWindow>();
 };
 
 bool isCream(const QImage& surface, int x, int y) {
@@ -57,16 +59,18 @@ TEST_F(MainWindowTest, ComponentsSitWhereTheWindowDescribesThem) {
         ASSERT_NE(w, nullptr) << c.name;
         EXPECT_EQ(w->geometry(), c.geometry) << c.name;
     }
-    EXPECT_EQ(form->lblIntro->pos(), QPoint(59, 191));
-    EXPECT_EQ(form->lblIntro->Caption(), "PRESS F5 to START !!!");
-    EXPECT_FALSE(form->lblIntro->isHidden());
-    EXPECT_EQ(form->dxStatusBar->dxmoves->text(), "moves:");
-    EXPECT_EQ(form->dxStatusBar->dxLevels->text(), "Level 1");
-    EXPECT_EQ(form->dxStatusBar->dxLevels->menu(), form->PopUpMenu2);
-    EXPECT_EQ(form->Timer_replay->interval(), 500);
-    EXPECT_EQ(form->timer_form->interval(), 1200);
-    EXPECT_FALSE(form->Timer_replay->isActive());
-    EXPECT_FALSE(form->timer_form->isActive());
+    EXPECT_EQ(part<EffectLabel>(*form, "lblIntro")->pos(), QPoint(59, 191));
+    EXPECT_EQ(part<EffectLabel>(*form, "lblIntro")->caption(), "PRESS F5 to START !!!");
+    EXPECT_FALSE(part<EffectLabel>(*form, "lblIntro")->isHidden());
+    EXPECT_EQ(part<StatusBar>(*form, "dxStatusBar")->movesLabel()->text(), "moves:");
+    EXPECT_EQ(part<StatusBar>(*form, "dxStatusBar")->levelButton()->text(), "Level 1");
+    EXPECT_EQ(part<StatusBar>(*form, "dxStatusBar")->levelButton()->menu(), part<QMenu>(*form, "PopUpMenu2"));
+    EXPECT_EQ(part<QTimer>(*form, "Timer_replay")->interval(), 500);
+    const auto* focusTimer = form->findChild<QTimer*>("timer_form");
+    ASSERT_NE(focusTimer, nullptr);
+    EXPECT_EQ(focusTimer->interval(), 1200);
+    EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive());
+    EXPECT_FALSE(focusTimer->isActive());
 }
 
 TEST_F(MainWindowTest, EveryCommandHasItsNameCaptionAndShortcut) {
@@ -81,12 +85,6 @@ TEST_F(MainWindowTest, EveryCommandHasItsNameCaptionAndShortcut) {
         {"act_minimize", "act_minimize", QKeySequence(Qt::Key_Escape)},
         {"act_open", "Open Cratewright Movements", {}},
         {"act_Save_File", "&Save Movements", {}},
-        {"act_setSoundCombo", "act_setSoundCombo", {}},
-        {"act_sound_device_change", "act_sound_device_change", {}},
-        {"act_music_device_change", "act_music_device_change", {}},
-        {"act_sound_volume_change", "act_sound_volume_change", {}},
-        {"act_music_volume_change", "act_music_volume_change", {}},
-        {"act_set_focus_form", "act_set_focus_form", {}},
     };
     EXPECT_EQ(form->actions().size(), static_cast<qsizetype>(std::size(cases)));
     for (const auto& c : cases) {
@@ -98,11 +96,11 @@ TEST_F(MainWindowTest, EveryCommandHasItsNameCaptionAndShortcut) {
 }
 
 TEST_F(MainWindowTest, QuickAccessBarOffersFourCommandsInOrder) {
-    auto* bar = form->Ribbon->findChild<QWidget*>("RibbonBar");
+    auto* bar = part<Ribbon>(*form, "Ribbon")->findChild<QWidget*>("RibbonBar");
     ASSERT_NE(bar, nullptr);
     const auto buttons = bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(buttons.size(), 4);
-    const QAction* expected[] = {form->act_open, form->act_Save_File, form->act_Refresh, form->act_finish};
+    const QAction* expected[] = {part<QAction>(*form, "act_open"), part<QAction>(*form, "act_Save_File"), part<QAction>(*form, "act_Refresh"), part<QAction>(*form, "act_finish")};
     const char* names[] = {"dxOpen", "dxSave", "dxBarButton4", "dxBarButton7"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(buttons[i]->objectName(), names[i]);
@@ -118,12 +116,14 @@ TEST_F(MainWindowTest, CreationLeavesTheIntroState) {
     EXPECT_EQ(session.level(), 1);
     EXPECT_EQ(session.moveCount(), 0);
     EXPECT_TRUE(session.inputLocked());
-    EXPECT_FALSE(form->Timer_replay->isActive());
-    EXPECT_FALSE(form->FDevicesUpdating);
+    EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive());
+    const auto* mixerLines = form->findChild<MixerLines*>();
+    ASSERT_NE(mixerLines, nullptr);
+    EXPECT_FALSE(mixerLines->devicesUpdating());
     EXPECT_EQ(session.dataDirectory(), QApplication::applicationDirPath() + "/");
     EXPECT_TRUE(session.levelCode(1).isEmpty());
 
-    const QImage& surface = form->Image->Picture;
+    const QImage& surface = part<PlayfieldImage>(*form, "Image")->picture();
     ASSERT_EQ(surface.size(), QSize(1024, 640));
     EXPECT_EQ(surface.format(), QImage::Format_BGR888);
     EXPECT_TRUE(isCream(surface, 0, 0));
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, CreationLeavesTheIntroState) {
 }
 
 TEST_F(MainWindowTest, LevelMenuListsTwentyOneLevelsWithOnlyTheFirstOpen) {
-    const auto buttons = form->PopUpMenu2->actions();
+    const auto buttons = part<QMenu>(*form, "PopUpMenu2")->actions();
     ASSERT_EQ(buttons.size(), 21);
     for (int i = 0; i < 21; ++i) {
         EXPECT_EQ(buttons[i]->text(), QString("Level %1").arg(i + 1));
@@ -146,12 +146,12 @@ TEST_F(MainWindowTest, LevelMenuListsTwentyOneLevelsWithOnlyTheFirstOpen) {
 
 TEST_F(MainWindowTest, StartingALevelDrawsItOnAFreshSurface) {
     // Scribble into the surface, then start level 1, whose map leaves the corners empty.
-    form->Image->Picture.bits()[0] = 0;
-    form->Image->Picture.bits()[3 * (1024 * 639 + 1023)] = 0;
+    part<PlayfieldImage>(*form, "Image")->pixels()[0] = 0;
+    part<PlayfieldImage>(*form, "Image")->pixels()[3 * (1024 * 639 + 1023)] = 0;
     form->restartLevel();
-    EXPECT_TRUE(isCream(form->Image->Picture, 0, 0));
-    EXPECT_TRUE(isCream(form->Image->Picture, 1023, 639));
-    EXPECT_FALSE(isCream(form->Image->Picture, 13 * 32 + 16, 6 * 32 + 16)) << "a wall of level 1";
+    EXPECT_TRUE(isCream(part<PlayfieldImage>(*form, "Image")->picture(), 0, 0));
+    EXPECT_TRUE(isCream(part<PlayfieldImage>(*form, "Image")->picture(), 1023, 639));
+    EXPECT_FALSE(isCream(part<PlayfieldImage>(*form, "Image")->picture(), 13 * 32 + 16, 6 * 32 + 16)) << "a wall of level 1";
 }
 
 TEST_F(MainWindowTest, CloseCommandAsksFirst) {
@@ -159,14 +159,14 @@ TEST_F(MainWindowTest, CloseCommandAsksFirst) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
     dialogs.buttonAnswers = {mbCancel};
-    form->act_finish->trigger();
+    part<QAction>(*form, "act_finish")->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, " Would you like to finish the game and exit?");
     EXPECT_EQ(dialogs.boxes[0].buttons, unsigned{mbYes | mbCancel});
     EXPECT_TRUE(form->isVisible()) << "Cancel must leave the game as it was";
 
     dialogs.buttonAnswers = {mbYes};
-    form->act_finish->trigger();
+    part<QAction>(*form, "act_finish")->trigger();
     EXPECT_FALSE(form->isVisible());
 }
 

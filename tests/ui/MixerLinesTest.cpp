@@ -1,10 +1,11 @@
 // The "Sound" and "Music" groups over a scripted mixer: which lines the lists show and choose, what the
 // sliders show and set, and what goes into the settings.
+#include "ui/MixerLines.h"
 #include "audio/MixerScripted.h"
 #include "shell/globals_unit.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/RibbonEdits.h"
-#include "ui/_frm_main_Unit.h"
+#include "ui/MainWindow.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,8 +33,8 @@ class MixerLinesTest : public ::testing::Test {
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
     std::unique_ptr<TGlobals> settings;
-    TScriptedMixer* mixer = nullptr; // owned by the window
-    std::unique_ptr<T_frm_main> form;
+    TScriptedMixer* mixer = nullptr; // owned by the window's mixer lines
+    std::unique_ptr<MainWindow> form;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -58,21 +59,32 @@ class MixerLinesTest : public ::testing::Test {
             mixer = scripted.get();
             return scripted;
         });
-        form = std::make_unique<T_frm_main>();
+        form = std::make_unique<MainWindow>();
         ASSERT_NE(mixer, nullptr);
     }
+
+    template <class T> T* item(const char* name) const {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    RibbonSlider* effectsSlider() const { return item<RibbonSlider>("cxWavControl"); }
+    RibbonComboBox* effectsList() const { return item<RibbonComboBox>("cb_Sound"); }
+    RibbonSlider* musicSlider() const { return item<RibbonSlider>("cxSWSynth"); }
+    RibbonComboBox* musicList() const { return item<RibbonComboBox>("cb_music"); }
+    MixerLines* lines() const { return item<MixerLines>("MixerLines"); }
 };
 
 TEST_F(MixerLinesTest, SavedLinesPresentAreChosenAndTheirLevelsWrittenBack) {
     open("Wave", "SW Synth", {line("Wave", 20000, 10000), line("SW Synth", 31000), line("CD", 5)});
     const QStringList entries{"Wave", "SW Synth", "CD"};
-    EXPECT_EQ(form->cb_Sound->Items(), entries);
-    EXPECT_EQ(form->cb_music->Items(), entries);
-    EXPECT_EQ(form->cb_Sound->Value(), "Wave");
-    EXPECT_EQ(form->cb_Sound->currentText(), "Wave");
-    EXPECT_EQ(form->cb_music->Value(), "SW Synth");
-    EXPECT_EQ(form->cxWavControl->value(), 20000);
-    EXPECT_EQ(form->cxSWSynth->value(), 31000);
+    EXPECT_EQ(effectsList()->entries(), entries);
+    EXPECT_EQ(musicList()->entries(), entries);
+    EXPECT_EQ(effectsList()->value(), "Wave");
+    EXPECT_EQ(effectsList()->currentText(), "Wave");
+    EXPECT_EQ(musicList()->value(), "SW Synth");
+    EXPECT_EQ(effectsSlider()->value(), 20000);
+    EXPECT_EQ(musicSlider()->value(), 31000);
     // The slider's change wrote the left level to both channels and cleared the mute.
     const TScriptedLine* wave = mixer->Line(0, 0);
     EXPECT_EQ(wave->Left, 20000);
@@ -81,38 +93,38 @@ TEST_F(MixerLinesTest, SavedLinesPresentAreChosenAndTheirLevelsWrittenBack) {
     EXPECT_FALSE(mixer->Line(0, 1)->Mute);
     EXPECT_EQ(settings->FWavDevice, "Wave");
     EXPECT_EQ(settings->FMidiDevice, "SW Synth");
-    EXPECT_TRUE(form->cb_Sound->isEnabled());
-    EXPECT_FALSE(form->FDevicesUpdating);
+    EXPECT_TRUE(effectsList()->isEnabled());
+    EXPECT_FALSE(lines()->devicesUpdating());
 }
 
 TEST_F(MixerLinesTest, MissingMusicLineFallsBackToSWSynth) {
     open("Wave", "Old Synth", {line("Wave", 100), line("SW Synth", 22000)});
-    EXPECT_EQ(form->cb_music->Value(), "SW Synth");
-    EXPECT_EQ(form->cxSWSynth->value(), 22000);
+    EXPECT_EQ(musicList()->value(), "SW Synth");
+    EXPECT_EQ(musicSlider()->value(), 22000);
     EXPECT_EQ(settings->FMidiDevice, "SW Synth");
 }
 
 TEST_F(MixerLinesTest, MusicLineMissingAltogetherActsOnTheMaster) {
     open("Wave", "Old Synth", {line("Wave", 100), line("Line In", 7)});
-    EXPECT_EQ(form->cb_music->Value(), "SW Synth");
-    EXPECT_EQ(form->cxSWSynth->value(), 40000) << "the music slider shows the master level";
+    EXPECT_EQ(musicList()->value(), "SW Synth");
+    EXPECT_EQ(musicSlider()->value(), 40000) << "the music slider shows the master level";
     EXPECT_EQ(mixer->Line(0, -1)->Right, 40000) << "the master's left level went to both channels";
     EXPECT_FALSE(mixer->Line(0, -1)->Mute);
     EXPECT_EQ(settings->FMidiDevice, "SW Synth");
-    EXPECT_TRUE(form->cb_music->isEnabled());
+    EXPECT_TRUE(musicList()->isEnabled());
 }
 
 TEST_F(MixerLinesTest, EffectsLineAndWaveBothMissing) {
     open("Old Wave", "SW Synth", {line("Line In", 9000), line("SW Synth", 22000)});
-    EXPECT_EQ(form->cb_Sound->Value(), "Wave") << "the default is shown although no line bears it";
-    EXPECT_EQ(form->cb_Sound->currentIndex(), -1);
-    EXPECT_EQ(form->cxWavControl->value(), 0);
+    EXPECT_EQ(effectsList()->value(), "Wave") << "the default is shown although no line bears it";
+    EXPECT_EQ(effectsList()->currentIndex(), -1);
+    EXPECT_EQ(effectsSlider()->value(), 0);
     EXPECT_EQ(settings->FWavDevice, "Old Wave");
     for (const auto& set : mixer->Sets)
         EXPECT_EQ(set.Source, 1) << "only the music line may have been set";
 
     // Moving the effects slider then sets the master level.
-    form->cxWavControl->setValue(12345);
+    effectsSlider()->setValue(12345);
     EXPECT_TRUE(hasSet(mixer->Sets, -1, 12345));
     EXPECT_EQ(mixer->Line(0, -1)->Left, 12345);
 }
@@ -120,25 +132,25 @@ TEST_F(MixerLinesTest, EffectsLineAndWaveBothMissing) {
 TEST_F(MixerLinesTest, SavedNameIsComparedExactlyAndLookedUpIgnoringCase) {
     // "MIC" does not preselect "Mic": the default "Wave" is shown and used.
     open("MIC", "SW Synth", {line("Mic", 1111), line("Wave", 2222), line("SW Synth", 3333)});
-    EXPECT_EQ(form->cb_Sound->Value(), "Wave");
-    EXPECT_EQ(form->cxWavControl->value(), 2222);
+    EXPECT_EQ(effectsList()->value(), "Wave");
+    EXPECT_EQ(effectsSlider()->value(), 2222);
     EXPECT_EQ(settings->FWavDevice, "Wave");
     form.reset();
 
     // The shown default finds a line whose name differs only in letter case.
     open("Old", "sw synth", {line("WAVE", 4444), line("SW SYNTH", 5555)});
-    EXPECT_EQ(form->cb_Sound->Value(), "Wave");
-    EXPECT_EQ(form->cxWavControl->value(), 4444);
-    EXPECT_EQ(form->cxSWSynth->value(), 5555);
+    EXPECT_EQ(effectsList()->value(), "Wave");
+    EXPECT_EQ(effectsSlider()->value(), 4444);
+    EXPECT_EQ(musicSlider()->value(), 5555);
     EXPECT_EQ(settings->FWavDevice, "Wave");
     EXPECT_EQ(settings->FMidiDevice, "SW Synth");
 }
 
 TEST_F(MixerLinesTest, TwoLinesOfTheSameNameBothListedFirstOneUsed) {
     open("Wave", "SW Synth", {line("Wave", 1000), line("Wave", 2000), line("SW Synth", 3000)});
-    EXPECT_EQ(form->cb_Sound->Items(), (QStringList{"Wave", "Wave", "SW Synth"}));
-    EXPECT_EQ(form->cxWavControl->value(), 1000);
-    form->cxWavControl->setValue(1500);
+    EXPECT_EQ(effectsList()->entries(), (QStringList{"Wave", "Wave", "SW Synth"}));
+    EXPECT_EQ(effectsSlider()->value(), 1000);
+    effectsSlider()->setValue(1500);
     EXPECT_EQ(mixer->Line(0, 0)->Left, 1500);
     EXPECT_EQ(mixer->Line(0, 1)->Left, 2000);
 }
@@ -147,11 +159,11 @@ TEST_F(MixerLinesTest, SliderAt30000SetsBothChannelsAndUnmutes) {
     open("Wave", "SW Synth", {line("Wave", 10000, 5000, true), line("SW Synth", 8000, 2000, true)});
     mixer->Line(0, 0)->Mute = true;
     mixer->Line(0, 0)->Right = 1;
-    form->cxWavControl->setValue(30000);
+    effectsSlider()->setValue(30000);
     EXPECT_EQ(mixer->Line(0, 0)->Left, 30000);
     EXPECT_EQ(mixer->Line(0, 0)->Right, 30000);
     EXPECT_FALSE(mixer->Line(0, 0)->Mute);
-    form->cxSWSynth->setValue(30000);
+    musicSlider()->setValue(30000);
     EXPECT_EQ(mixer->Line(0, 1)->Right, 30000);
     ASSERT_FALSE(mixer->Sets.empty());
     const auto& last = mixer->Sets.back();
@@ -163,9 +175,9 @@ TEST_F(MixerLinesTest, SliderAt30000SetsBothChannelsAndUnmutes) {
 
 TEST_F(MixerLinesTest, LineWithoutVolumeControlFromTheRefillDisablesTheItem) {
     open("Digital", "SW Synth", {line("Digital", 0, 0, false, /*hasVolume=*/false), line("SW Synth", 3000)});
-    EXPECT_EQ(form->cb_Sound->Value(), "Digital");
-    EXPECT_FALSE(form->cb_Sound->isEnabled());
-    EXPECT_EQ(form->cxWavControl->value(), 0) << "the slider keeps its value";
+    EXPECT_EQ(effectsList()->value(), "Digital");
+    EXPECT_FALSE(effectsList()->isEnabled());
+    EXPECT_EQ(effectsSlider()->value(), 0) << "the slider keeps its value";
     EXPECT_EQ(settings->FWavDevice, "Digital") << "the choice is stored all the same";
 }
 
@@ -174,49 +186,61 @@ TEST_F(MixerLinesTest, PlayersChoiceOfALineWithoutVolumeGreysTheEditorOnly) {
          {line("Wave", 21000), line("Digital", 0, 0, false, false), line("SW Synth", 3000)});
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->cb_Sound->setFocus();
-    QTest::keyClick(form->cb_Sound, Qt::Key_Down); // the player picks "Digital"
-    EXPECT_EQ(form->cb_Sound->Value(), "Digital");
-    EXPECT_FALSE(form->cb_Sound->EditorEnabled());
-    EXPECT_TRUE(form->cb_Sound->isEnabled()) << "the player can still choose another line";
-    EXPECT_EQ(form->cxWavControl->value(), 21000);
+    effectsList()->setFocus();
+    QTest::keyClick(effectsList(), Qt::Key_Down); // the player picks "Digital"
+    EXPECT_EQ(effectsList()->value(), "Digital");
+    EXPECT_FALSE(effectsList()->editorEnabled());
+    EXPECT_TRUE(effectsList()->isEnabled()) << "the player can still choose another line";
+    EXPECT_EQ(effectsSlider()->value(), 21000);
     EXPECT_EQ(settings->FWavDevice, "Digital");
 
-    QTest::keyClick(form->cb_Sound, Qt::Key_Up); // back to "Wave"
-    EXPECT_TRUE(form->cb_Sound->EditorEnabled());
+    QTest::keyClick(effectsList(), Qt::Key_Up); // back to "Wave"
+    EXPECT_TRUE(effectsList()->editorEnabled());
     EXPECT_EQ(settings->FWavDevice, "Wave");
-    EXPECT_TRUE(form->timer_form->isActive()) << "a choice from the list is a use of the ribbon";
+    EXPECT_TRUE(form->findChild<QTimer*>("timer_form")->isActive())
+        << "a choice from the list is a use of the ribbon";
 }
 
 TEST_F(MixerLinesTest, TypedMusicLineNameThatIsNoEntryActsOnTheMaster) {
     open("Wave", "SW Synth", {line("Wave", 100), line("SW Synth", 3000)});
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->cb_music->setFocus();
-    form->cb_music->lineEdit()->selectAll();
-    QTest::keyClicks(form->cb_music->lineEdit(), "Speakers");
-    QTest::keyClick(form->cb_music->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(form->cb_music->Value(), "Speakers");
-    EXPECT_EQ(form->cxSWSynth->value(), 40000);
+    musicList()->setFocus();
+    musicList()->lineEdit()->selectAll();
+    QTest::keyClicks(musicList()->lineEdit(), "Speakers");
+    QTest::keyClick(musicList()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(musicList()->value(), "Speakers");
+    EXPECT_EQ(musicSlider()->value(), 40000);
     EXPECT_EQ(settings->FMidiDevice, "Speakers");
-    form->cxSWSynth->setValue(100);
+    musicSlider()->setValue(100);
     EXPECT_EQ(mixer->Line(0, -1)->Left, 100);
 }
 
 TEST_F(MixerLinesTest, WhileTheListsAreRefilledTheChangesDoNothing) {
     open("Wave", "SW Synth", {line("Wave", 100), line("SW Synth", 3000)});
-    const size_t sets = mixer->Sets.size();
-    const int queries = mixer->Queries;
-    form->FDevicesUpdating = true;
-    form->cxWavControl->setValue(777);
-    form->act_sound_device_changeExecute(form->cb_Sound);
-    form->act_music_device_changeExecute(form->cb_music);
-    form->act_music_volume_changeExecute(form->cxSWSynth);
-    EXPECT_EQ(mixer->Sets.size(), sets);
-    EXPECT_EQ(mixer->Queries, queries);
-    form->FDevicesUpdating = false;
+    MixerLines* mixerLines = lines();
+    bool tried = false;
+    // Every entry the refill adds moves the list's current entry; changes raised from there find the
+    // lines half refilled and must leave the mixer alone.
+    QObject::connect(effectsList(), &QComboBox::currentIndexChanged, mixerLines, [&] {
+        if (tried || !mixerLines->devicesUpdating()) return;
+        tried = true;
+        const size_t sets = mixer->Sets.size();
+        const int queries = mixer->Queries;
+        effectsSlider()->setValue(777);
+        mixerLines->effectsLineChanged(effectsList());
+        mixerLines->musicLineChanged(musicList());
+        mixerLines->musicVolumeChanged(musicSlider());
+        EXPECT_EQ(mixer->Sets.size(), sets);
+        EXPECT_EQ(mixer->Queries, queries);
+    });
+    mixerLines->fillLists();
+    EXPECT_TRUE(tried) << "the refill raised no change to try";
+    EXPECT_FALSE(mixerLines->devicesUpdating());
+    EXPECT_EQ(effectsSlider()->value(), 100) << "the refill still shows the chosen line's level";
     // A change whose source is no slider does nothing either.
-    form->act_sound_volume_changeExecute(form->cb_Sound);
+    const size_t sets = mixer->Sets.size();
+    mixerLines->effectsVolumeChanged(effectsList());
     EXPECT_EQ(mixer->Sets.size(), sets);
 }
 
@@ -227,13 +251,13 @@ TEST_F(MixerLinesTest, WithoutADestinationTheListsStayEmptyAndShowTheDefaults) {
         mixer = scripted.get();
         return scripted;
     });
-    form = std::make_unique<T_frm_main>();
-    EXPECT_TRUE(form->cb_Sound->Items().isEmpty());
-    EXPECT_TRUE(form->cb_music->Items().isEmpty());
-    EXPECT_EQ(form->cb_Sound->Value(), "Wave");
-    EXPECT_EQ(form->cb_music->Value(), "SW Synth");
-    EXPECT_EQ(form->cxWavControl->value(), 0);
-    form->cxWavControl->setValue(5000); // nothing to act on, and nothing breaks
+    form = std::make_unique<MainWindow>();
+    EXPECT_TRUE(effectsList()->entries().isEmpty());
+    EXPECT_TRUE(musicList()->entries().isEmpty());
+    EXPECT_EQ(effectsList()->value(), "Wave");
+    EXPECT_EQ(musicList()->value(), "SW Synth");
+    EXPECT_EQ(effectsSlider()->value(), 0);
+    effectsSlider()->setValue(5000); // nothing to act on, and nothing breaks
     EXPECT_EQ(mixer->DestinationCount(), 0);
 }
 

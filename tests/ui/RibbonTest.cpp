@@ -5,15 +5,18 @@
 #include "shell/Dialogs.h"
 #include "shell/globals_unit.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowParts.h"
 #include "ui/ApplicationEvents.h"
-#include "ui/Image.h"
+#include "ui/FocusKeeper.h"
+#include "ui/ImageList.h"
 #include "ui/KeyTips.h"
+#include "ui/PlayerDetails.h"
+#include "ui/PlayfieldImage.h"
 #include "ui/RibbonButtons.h"
 #include "ui/RibbonEdits.h"
 #include "ui/RibbonGroup.h"
-#include "ui/RibbonImages.h"
 #include "ui/StatusBar.h"
-#include "ui/_frm_main_Unit.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,8 +43,8 @@ class RibbonTest : public ::testing::Test {
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
     std::unique_ptr<TGlobals> settings;
-    TScriptedMixer* mixer = nullptr; // owned by the window
-    std::unique_ptr<T_frm_main> form;
+    TScriptedMixer* mixer = nullptr; // owned by the window's mixer lines
+    std::unique_ptr<MainWindow> form;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -55,7 +58,7 @@ class RibbonTest : public ::testing::Test {
             mixer = scripted.get();
             return scripted;
         });
-        form = std::make_unique<T_frm_main>();
+        form = std::make_unique<MainWindow>();
     }
 
     void TearDown() override {
@@ -70,6 +73,19 @@ class RibbonTest : public ::testing::Test {
     }
 
     bool minimised() const { return form->windowState() & Qt::WindowMinimized; }
+
+    // The window's parts, found by the names the player's tools and the logs know them by.
+    template <class T> T* item(const char* name) const {
+        T* found = form->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    RibbonLargeButton* button(const char* name) const { return item<RibbonLargeButton>(name); }
+    RibbonSlider* effectsSlider() const { return item<RibbonSlider>("cxWavControl"); }
+    QLineEdit* nickEdit() const { return item<QLineEdit>("cxNick"); }
+    RibbonMaskEdit* emailEdit() const { return item<RibbonMaskEdit>("cxEmail"); }
+    QTimer* focusTimer() const { return item<QTimer>("timer_form"); }
+    const ImageList* images(const char* name) const { return item<ImageList>(name); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -94,15 +110,15 @@ TEST_F(RibbonTest, SettingsTabHoldsFiveGroupsInOrder) {
         {"MainManagerBar3", "Help", "", {"dxHelp"}},
     };
     const auto groups =
-        form->Ribbon->GroupPanel()->findChildren<TRibbonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+        part<Ribbon>(*form, "Ribbon")->groupPanel()->findChildren<RibbonGroup*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(groups.size(), static_cast<qsizetype>(std::size(cases)));
     int right = 0;
     for (size_t g = 0; g < std::size(cases); ++g) {
         const Case& c = cases[g];
-        TRibbonGroup* group = groups[static_cast<qsizetype>(g)];
+        RibbonGroup* group = groups[static_cast<qsizetype>(g)];
         EXPECT_EQ(group->objectName(), c.name);
-        EXPECT_EQ(group->Caption(), c.caption);
-        EXPECT_EQ(group->KeyTip(), c.keyTip);
+        EXPECT_EQ(group->caption(), c.caption);
+        EXPECT_EQ(group->keyTip(), c.keyTip);
         EXPECT_GT(group->x(), right) << c.name << " is not right of the group before it";
         right = group->geometry().right();
         QPoint previous(-1, -1);
@@ -114,14 +130,14 @@ TEST_F(RibbonTest, SettingsTabHoldsFiveGroupsInOrder) {
             previous = at;
         }
     }
-    EXPECT_LE(right, form->Ribbon->GroupPanel()->width()) << "the groups do not fit on the tab";
-    EXPECT_EQ(form->Ribbon->GroupPanel()->windowTitle(), "Settings");
-    EXPECT_EQ(form->Ribbon->focusPolicy(), Qt::NoFocus);
+    EXPECT_LE(right, part<Ribbon>(*form, "Ribbon")->groupPanel()->width()) << "the groups do not fit on the tab";
+    EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->groupPanel()->windowTitle(), "Settings");
+    EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(RibbonTest, LargeButtonsCarryTheirCaptionsHintsImagesAndKeys) {
     struct Case {
-        TRibbonLargeButton* T_frm_main::*button;
+        const char* name;
         const char* caption;
         const char* hint;
         int large, small;
@@ -129,68 +145,74 @@ TEST_F(RibbonTest, LargeButtonsCarryTheirCaptionsHintsImagesAndKeys) {
         bool down, scheme; // down at start; one of the exclusive scheme buttons
     };
     const Case cases[] = {
-        {&T_frm_main::dxBlue, "&Blue", "Blue", 2, 2, "B", true, true},
-        {&T_frm_main::dxBlack, "Bl&ack", "Black", 3, -1, "A", false, true},
-        {&T_frm_main::dxSilver, "&Silver", "Silver", 4, -1, "S", false, true},
-        {&T_frm_main::dxCaramel, "&Caramel", "Caramel", 5, 5, "C", false, true},
-        {&T_frm_main::dxLilian, "&Lilian", "Lilian", 6, 6, "L", false, true},
-        {&T_frm_main::dxXmas, "&Xmas", "Xmas", 7, 7, "X", false, true},
-        {&T_frm_main::dxRibon, "&Ribbon Form", "Ribbon Form", 8, 8, "R", false, false},
-        {&T_frm_main::dxHelp, "&Help", "Help", 6, -1, "H", false, false},
+        {"dxBlue", "&Blue", "Blue", 2, 2, "B", true, true},
+        {"dxBlack", "Bl&ack", "Black", 3, -1, "A", false, true},
+        {"dxSilver", "&Silver", "Silver", 4, -1, "S", false, true},
+        {"dxCaramel", "&Caramel", "Caramel", 5, 5, "C", false, true},
+        {"dxLilian", "&Lilian", "Lilian", 6, 6, "L", false, true},
+        {"dxXmas", "&Xmas", "Xmas", 7, 7, "X", false, true},
+        {"dxRibon", "&Ribbon Form", "Ribbon Form", 8, 8, "R", false, false},
+        {"dxHelp", "&Help", "Help", 6, -1, "H", false, false},
     };
     for (const Case& c : cases) {
-        TRibbonLargeButton* button = form.get()->*c.button;
+        RibbonLargeButton* button = this->button(c.name);
         ASSERT_NE(button, nullptr) << c.caption;
         EXPECT_EQ(button->text(), c.caption);
         EXPECT_EQ(button->toolTip(), c.hint);
-        EXPECT_EQ(button->LargeImage().cacheKey(), form->cxLargeImages->Icon(c.large).cacheKey())
+        EXPECT_EQ(button->largeImage().cacheKey(), images("cxLargeImages")->icon(c.large).cacheKey())
             << c.caption;
         if (c.small >= 0)
-            EXPECT_EQ(button->SmallImage().cacheKey(), form->cxSmallImages->Icon(c.small).cacheKey())
+            EXPECT_EQ(button->smallImage().cacheKey(), images("cxSmallImages")->icon(c.small).cacheKey())
                 << c.caption;
         else
-            EXPECT_TRUE(button->SmallImage().isNull()) << c.caption;
-        EXPECT_EQ(button->Accelerator(), c.key);
-        EXPECT_EQ(form->Ribbon->KeyTips()->KeyTip(button), c.key);
+            EXPECT_TRUE(button->smallImage().isNull()) << c.caption;
+        EXPECT_EQ(button->accelerator(), c.key);
+        EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->keyTips()->keyTip(button), c.key);
         EXPECT_EQ(button->isChecked(), c.down) << c.caption;
-        EXPECT_EQ(button->isCheckable(), c.button != &T_frm_main::dxHelp) << c.caption;
+        EXPECT_EQ(button->isCheckable(), std::string(c.name) != "dxHelp") << c.caption;
         EXPECT_EQ(button->group() != nullptr, c.scheme) << c.caption;
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     }
 }
 
 TEST_F(RibbonTest, EditItemsHaveTheirSettings) {
-    EXPECT_EQ(form->cxWavControl->minimum(), 0);
-    EXPECT_EQ(form->cxWavControl->maximum(), 65535);
-    EXPECT_EQ(form->cxWavControl->tickInterval(), 6000);
-    EXPECT_EQ(form->cxWavControl->toolTip(), "Sound Effects");
-    EXPECT_EQ(form->cxSWSynth->toolTip(), "Music");
-    EXPECT_EQ(form->cb_Sound->toolTip(), "Sound Device");
-    EXPECT_EQ(form->cb_music->toolTip(), "Music Device");
-    EXPECT_FALSE(form->cb_Sound->isEditable()) << "the effects list takes a choice from the list only";
-    EXPECT_TRUE(form->cb_music->isEditable()) << "the music list also takes typed text";
-    EXPECT_EQ(form->cxNick->toolTip(), "Nick  ");
-    EXPECT_EQ(form->cxEmail->toolTip(), "Email");
-    for (QWidget* item : std::initializer_list<QWidget*>{form->cxWavControl, form->cb_Sound, form->cxSWSynth,
-                                                         form->cb_music, form->cxNick, form->cxEmail})
+    auto* cxWavControl = effectsSlider();
+    auto* cxSWSynth = item<RibbonSlider>("cxSWSynth");
+    auto* cb_Sound = item<RibbonComboBox>("cb_Sound");
+    auto* cb_music = item<RibbonComboBox>("cb_music");
+    auto* cxNick = nickEdit();
+    auto* cxEmail = emailEdit();
+    EXPECT_EQ(cxWavControl->minimum(), 0);
+    EXPECT_EQ(cxWavControl->maximum(), 65535);
+    EXPECT_EQ(cxWavControl->tickInterval(), 6000);
+    EXPECT_EQ(cxWavControl->toolTip(), "Sound Effects");
+    EXPECT_EQ(cxSWSynth->toolTip(), "Music");
+    EXPECT_EQ(cb_Sound->toolTip(), "Sound Device");
+    EXPECT_EQ(cb_music->toolTip(), "Music Device");
+    EXPECT_FALSE(cb_Sound->isEditable()) << "the effects list takes a choice from the list only";
+    EXPECT_TRUE(cb_music->isEditable()) << "the music list also takes typed text";
+    EXPECT_EQ(cxNick->toolTip(), "Nick  ");
+    EXPECT_EQ(cxEmail->toolTip(), "Email");
+    for (QWidget* item :
+         std::initializer_list<QWidget*>{cxWavControl, cb_Sound, cxSWSynth, cb_music, cxNick, cxEmail})
         EXPECT_EQ(item->width(), 100) << item->objectName().toStdString();
     const std::pair<QWidget*, const char*> tips[] = {
-        {form->cxWavControl, "E"}, {form->cb_Sound, "W"}, {form->cxSWSynth, "M"}, {form->cb_music, "D"}};
+        {cxWavControl, "E"}, {cb_Sound, "W"}, {cxSWSynth, "M"}, {cb_music, "D"}};
     for (const auto& [item, tip] : tips)
-        EXPECT_EQ(form->Ribbon->KeyTips()->KeyTip(item), tip);
+        EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->keyTips()->keyTip(item), tip);
 }
 
 TEST_F(RibbonTest, QuickAccessBarShowsOurPictures) {
     const std::pair<QAction*, int> pictures[] = {
-        {form->act_open, 13}, {form->act_Save_File, 14}, {form->act_Refresh, 12}, {form->act_finish, 1}};
+        {part<QAction>(*form, "act_open"), 13}, {part<QAction>(*form, "act_Save_File"), 14}, {part<QAction>(*form, "act_Refresh"), 12}, {part<QAction>(*form, "act_finish"), 1}};
     for (const auto& [action, index] : pictures)
-        EXPECT_EQ(action->icon().cacheKey(), form->cxSmallImages->Icon(index).cacheKey())
+        EXPECT_EQ(action->icon().cacheKey(), images("cxSmallImages")->icon(index).cacheKey())
             << action->objectName().toStdString();
     const char* names[] = {"dxOpen", "dxSave", "dxBarButton4", "dxBarButton7"};
     for (int i = 0; i < 4; ++i) {
-        auto* button = form->Ribbon->findChild<QToolButton*>(names[i]);
+        auto* button = part<Ribbon>(*form, "Ribbon")->findChild<QToolButton*>(names[i]);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(form->Ribbon->KeyTips()->KeyTip(button), QString::number(i + 1));
+        EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->keyTips()->keyTip(button), QString::number(i + 1));
     }
 }
 
@@ -199,11 +221,11 @@ TEST_F(RibbonTest, QuickAccessBarShowsOurPictures) {
 
 TEST(RibbonPictures, EveryPictureComesAtThreeSizesAndShowsSomething) {
     for (const auto& [size, count] : {std::pair{16, 16}, {32, 15}}) {
-        const TImageList list(QStringLiteral("list"), size);
-        ASSERT_EQ(list.Count(), count);
-        EXPECT_TRUE(list.Icon(count).isNull());
+        const ImageList list(QStringLiteral("list"), size);
+        ASSERT_EQ(list.count(), count);
+        EXPECT_TRUE(list.icon(count).isNull());
         for (int i = 0; i < count; ++i) {
-            const QIcon icon = list.Icon(i);
+            const QIcon icon = list.icon(i);
             const auto sizes = icon.availableSizes();
             for (int scale = 1; scale <= 3; ++scale)
                 EXPECT_TRUE(sizes.contains(QSize(size, size) * scale))
@@ -218,10 +240,10 @@ TEST(RibbonPictures, EveryPictureComesAtThreeSizesAndShowsSomething) {
         }
     }
     // Pictures of different things differ.
-    const TImageList large(QStringLiteral("large"), 32);
-    for (int i = 0; i < large.Count(); ++i)
-        for (int j = i + 1; j < large.Count(); ++j)
-            EXPECT_NE(large.Icon(i).pixmap(32, 32).toImage(), large.Icon(j).pixmap(32, 32).toImage())
+    const ImageList large(QStringLiteral("large"), 32);
+    for (int i = 0; i < large.count(); ++i)
+        for (int j = i + 1; j < large.count(); ++j)
+            EXPECT_NE(large.icon(i).pixmap(32, 32).toImage(), large.icon(j).pixmap(32, 32).toImage())
                 << i << " " << j;
     const QPixmap sharp = applicationButtonPicture(2.0);
     EXPECT_EQ(sharp.size(), QSize(72, 72));
@@ -244,112 +266,115 @@ double contrast(const QColor& a, const QColor& b) {
 }
 
 TEST(ColorSchemes, SixSchemesOfTheirOwnWithReadableText) {
-    const QStringList names = ColorSchemeNames();
+    const QStringList names = ColorScheme::names();
     ASSERT_EQ(names, (QStringList{"Blue", "Black", "Silver", "Caramel", "Lilian", "Xmas2008Blue"}));
     for (const QString& name : names) {
-        const TColorScheme& s = ColorScheme(name);
-        EXPECT_EQ(s.Name, name);
+        const ColorScheme& s = ColorScheme::byName(name);
+        EXPECT_EQ(s.name, name);
         SCOPED_TRACE(name.toStdString());
-        EXPECT_GE(contrast(s.TitleText, s.TitleTop), 4.5);
-        EXPECT_GE(contrast(s.TabText, s.TabFace), 4.5);
-        EXPECT_GE(contrast(s.CaptionText, s.GroupCaptionFace), 4.5);
-        EXPECT_GE(contrast(s.ButtonText, s.GroupFace), 4.5);
-        EXPECT_GE(contrast(s.StatusText, s.StatusTop), 4.5);
-        EXPECT_GE(contrast(s.StatusText, s.StatusBottom), 4.5);
-        EXPECT_GE(contrast(s.LinkText, s.StatusTop), 3.0);
-        EXPECT_GE(contrast(s.CaptionText, s.PaneColor), 4.5) << "the victory dialog writes on its pane";
-        EXPECT_GE(contrast(s.EditText, s.EditFace), 7.0);
+        EXPECT_GE(contrast(s.titleText, s.titleTop), 4.5);
+        EXPECT_GE(contrast(s.tabText, s.tabFace), 4.5);
+        EXPECT_GE(contrast(s.captionText, s.groupCaptionFace), 4.5);
+        EXPECT_GE(contrast(s.buttonText, s.groupFace), 4.5);
+        EXPECT_GE(contrast(s.statusText, s.statusTop), 4.5);
+        EXPECT_GE(contrast(s.statusText, s.statusBottom), 4.5);
+        EXPECT_GE(contrast(s.linkText, s.statusTop), 3.0);
+        EXPECT_GE(contrast(s.captionText, s.paneColor), 4.5) << "the victory dialog writes on its pane";
+        EXPECT_GE(contrast(s.editText, s.editFace), 7.0);
         for (const QString& other : names) {
             if (other == name) continue;
-            const TColorScheme& o = ColorScheme(other);
-            EXPECT_NE(s.RibbonTop, o.RibbonTop) << other.toStdString();
-            EXPECT_NE(s.StatusTop, o.StatusTop) << other.toStdString();
-            EXPECT_NE(s.TitleTop, o.TitleTop) << other.toStdString();
-            EXPECT_NE(s.PaneColor, o.PaneColor) << other.toStdString();
+            const ColorScheme& o = ColorScheme::byName(other);
+            EXPECT_NE(s.ribbonTop, o.ribbonTop) << other.toStdString();
+            EXPECT_NE(s.statusTop, o.statusTop) << other.toStdString();
+            EXPECT_NE(s.titleTop, o.titleTop) << other.toStdString();
+            EXPECT_NE(s.paneColor, o.paneColor) << other.toStdString();
         }
     }
-    EXPECT_EQ(ColorScheme(QStringLiteral("Purple")).Name, "Blue");
-    EXPECT_EQ(ColorScheme(QStringLiteral("blue")).Name, "Blue");
+    EXPECT_EQ(ColorScheme::byName(QStringLiteral("Purple")).name, "Blue");
+    EXPECT_EQ(ColorScheme::byName(QStringLiteral("blue")).name, "Blue");
 }
 
 TEST_F(RibbonTest, SchemeButtonsRecolourTheWholeWindow) {
     showForm();
-    EXPECT_EQ(form->Ribbon->ColorSchemeName(), "Blue");
-    EXPECT_EQ(form->dxStatusBar->Scheme().Name, "Blue");
-    const std::pair<TRibbonLargeButton*, const char*> cases[] = {
-        {form->dxBlack, "Black"},   {form->dxSilver, "Silver"},     {form->dxCaramel, "Caramel"},
-        {form->dxLilian, "Lilian"}, {form->dxXmas, "Xmas2008Blue"}, {form->dxBlue, "Blue"},
+    EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->colorSchemeName(), "Blue");
+    EXPECT_EQ(part<StatusBar>(*form, "dxStatusBar")->scheme().name, "Blue");
+    const std::pair<RibbonLargeButton*, const char*> cases[] = {
+        {button("dxBlack"), "Black"},   {button("dxSilver"), "Silver"},     {button("dxCaramel"), "Caramel"},
+        {button("dxLilian"), "Lilian"}, {button("dxXmas"), "Xmas2008Blue"}, {button("dxBlue"), "Blue"},
     };
-    for (const auto& [button, scheme] : cases) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(form->Ribbon->ColorSchemeName(), scheme);
-        EXPECT_EQ(form->dxStatusBar->Scheme().Name, scheme);
-        EXPECT_EQ(form->palette().color(QPalette::Window), ColorScheme(scheme).PaneColor);
-        for (TRibbonLargeButton* other :
-             {form->dxBlue, form->dxBlack, form->dxSilver, form->dxCaramel, form->dxLilian, form->dxXmas})
-            EXPECT_EQ(other->isChecked(), other == button)
+    const std::vector<RibbonLargeButton*> schemeButtons{button("dxBlue"),   button("dxBlack"),
+                                                        button("dxSilver"), button("dxCaramel"),
+                                                        button("dxLilian"), button("dxXmas")};
+    RibbonLargeButton* frameButton = button("dxRibon");
+    for (const auto& [clicked, scheme] : cases) {
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->colorSchemeName(), scheme);
+        EXPECT_EQ(part<StatusBar>(*form, "dxStatusBar")->scheme().name, scheme);
+        EXPECT_EQ(form->palette().color(QPalette::Window), ColorScheme::byName(scheme).paneColor);
+        for (RibbonLargeButton* other : schemeButtons)
+            EXPECT_EQ(other->isChecked(), other == clicked)
                 << scheme << " " << other->objectName().toStdString();
-        EXPECT_FALSE(form->dxRibon->isChecked());
+        EXPECT_FALSE(frameButton->isChecked());
         // The status bar is painted in the scheme at once.
-        const QImage bar = form->dxStatusBar->grab().toImage();
+        const QImage bar = part<StatusBar>(*form, "dxStatusBar")->grab().toImage();
         const QColor middle = bar.pixelColor(bar.width() - 20, bar.height() / 2);
-        const QColor top = ColorScheme(scheme).StatusTop;
-        const QColor bottom = ColorScheme(scheme).StatusBottom;
+        const QColor top = ColorScheme::byName(scheme).statusTop;
+        const QColor bottom = ColorScheme::byName(scheme).statusBottom;
         EXPECT_NEAR(middle.red(), (top.red() + bottom.red()) / 2, 12) << scheme;
         EXPECT_NEAR(middle.blue(), (top.blue() + bottom.blue()) / 2, 12) << scheme;
         // Clicking a ribbon item hands the keyboard back to the playfield a little later.
-        EXPECT_TRUE(form->timer_form->isActive());
+        EXPECT_TRUE(focusTimer()->isActive());
     }
 }
 
 TEST_F(RibbonTest, FrameSwitchBringsTheSystemFrameAndKeepsTheClientArea) {
     showForm();
-    auto* minimise = form->Ribbon->findChild<QToolButton*>("CaptionMinimize");
-    auto* close = form->Ribbon->findChild<QToolButton*>("CaptionClose");
+    auto* minimise = part<Ribbon>(*form, "Ribbon")->findChild<QToolButton*>("CaptionMinimize");
+    auto* close = part<Ribbon>(*form, "Ribbon")->findChild<QToolButton*>("CaptionClose");
     ASSERT_NE(minimise, nullptr);
     ASSERT_NE(close, nullptr);
     auto expectFrame = [&](bool drawn) {
-        EXPECT_EQ(form->Ribbon->NonClientDrawing(), drawn);
+        EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->nonClientDrawing(), drawn);
         EXPECT_EQ(form->windowFlags().testFlag(Qt::FramelessWindowHint), drawn);
-        EXPECT_EQ(form->dxRibon->isChecked(), !drawn);
+        EXPECT_EQ(button("dxRibon")->isChecked(), !drawn);
         EXPECT_EQ(minimise->isVisible(), drawn);
         EXPECT_EQ(close->isVisible(), drawn);
-        EXPECT_EQ(form->Ribbon->TitleRect().isEmpty(), !drawn);
+        EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->titleRect().isEmpty(), !drawn);
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(form->size(), QSize(1018, 810));
-        EXPECT_EQ(form->Image->geometry(), QRect(0, 147, 1024, 640));
+        EXPECT_EQ(part<PlayfieldImage>(*form, "Image")->geometry(), QRect(0, 147, 1024, 640));
         EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     };
     expectFrame(true);
     const QPoint clientAt = form->geometry().topLeft();
-    QTest::mouseClick(form->dxRibon, Qt::LeftButton);
+    QTest::mouseClick(button("dxRibon"), Qt::LeftButton);
     expectFrame(false);
     EXPECT_EQ(form->geometry().topLeft(), clientAt) << "the playfield stays where it was on the screen";
-    QTest::mouseClick(form->dxRibon, Qt::LeftButton);
+    QTest::mouseClick(button("dxRibon"), Qt::LeftButton);
     expectFrame(true);
 }
 
 TEST_F(RibbonTest, CaptionBarMinimisesClosesAndIgnoresDoubleClicks) {
     showForm();
     const QRect before = form->geometry();
-    QTest::mouseDClick(form->Ribbon, Qt::LeftButton, {}, QPoint(600, 12));
+    QTest::mouseDClick(part<Ribbon>(*form, "Ribbon"), Qt::LeftButton, {}, QPoint(600, 12));
     EXPECT_EQ(form->geometry(), before);
     EXPECT_FALSE(minimised());
 
-    QTest::mouseClick(form->Ribbon->findChild<QToolButton*>("CaptionMinimize"), Qt::LeftButton);
+    QTest::mouseClick(part<Ribbon>(*form, "Ribbon")->findChild<QToolButton*>("CaptionMinimize"), Qt::LeftButton);
     EXPECT_TRUE(minimised());
     form->showNormal();
-    QTest::mouseClick(form->Ribbon->findChild<QToolButton*>("CaptionClose"), Qt::LeftButton);
+    QTest::mouseClick(part<Ribbon>(*form, "Ribbon")->findChild<QToolButton*>("CaptionClose"), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(dialogs.boxes.empty()) << "the frame's close button asks nothing";
 }
 
 TEST_F(RibbonTest, CaptionBarShowsTheWindowTitle) {
     showForm();
-    const QImage before = form->Ribbon->grab(form->Ribbon->TitleRect()).toImage();
+    const QImage before = part<Ribbon>(*form, "Ribbon")->grab(part<Ribbon>(*form, "Ribbon")->titleRect()).toImage();
     form->setWindowTitle(QStringLiteral("Cratewright v1.2 - level 7"));
-    const QImage after = form->Ribbon->grab(form->Ribbon->TitleRect()).toImage();
+    const QImage after = part<Ribbon>(*form, "Ribbon")->grab(part<Ribbon>(*form, "Ribbon")->titleRect()).toImage();
     EXPECT_NE(before, after) << "the caption bar did not follow the title";
 }
 
@@ -358,33 +383,33 @@ TEST_F(RibbonTest, CaptionBarShowsTheWindowTitle) {
 
 TEST_F(RibbonTest, AltShowsKeyTipsAndALetterFocusesOrClicksItsItem) {
     showForm();
-    TKeyTips* tips = form->Ribbon->KeyTips();
-    EXPECT_FALSE(tips->TipsShown());
+    KeyTips* tips = part<Ribbon>(*form, "Ribbon")->keyTips();
+    EXPECT_FALSE(tips->tipsShown());
     QTest::keyClick(form.get(), Qt::Key_Alt);
-    EXPECT_TRUE(tips->TipsShown());
+    EXPECT_TRUE(tips->tipsShown());
     QTest::keyClick(form.get(), Qt::Key_E);
-    EXPECT_FALSE(tips->TipsShown());
-    EXPECT_TRUE(form->cxWavControl->hasFocus());
-    EXPECT_TRUE(form->timer_form->isActive()) << "entering the slider starts the focus timer";
+    EXPECT_FALSE(tips->tipsShown());
+    EXPECT_TRUE(effectsSlider()->hasFocus());
+    EXPECT_TRUE(focusTimer()->isActive()) << "entering the slider starts the focus timer";
 
     // A button's letter clicks it.
-    QTest::keyClick(form->cxWavControl, Qt::Key_Alt);
-    QTest::keyClick(form->cxWavControl, Qt::Key_A);
-    EXPECT_TRUE(form->dxBlack->isChecked());
-    EXPECT_EQ(form->Ribbon->ColorSchemeName(), "Black");
+    QTest::keyClick(effectsSlider(), Qt::Key_Alt);
+    QTest::keyClick(effectsSlider(), Qt::Key_A);
+    EXPECT_TRUE(button("dxBlack")->isChecked());
+    EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->colorSchemeName(), "Black");
 
     // Esc leaves the tips without minimising the window; Alt again hides them too.
     QTest::keyClick(form.get(), Qt::Key_Alt);
-    ASSERT_TRUE(tips->TipsShown());
+    ASSERT_TRUE(tips->tipsShown());
     QTest::keyClick(form.get(), Qt::Key_Escape);
-    EXPECT_FALSE(tips->TipsShown());
+    EXPECT_FALSE(tips->tipsShown());
     EXPECT_FALSE(minimised());
     QTest::keyClick(form.get(), Qt::Key_Alt);
     QTest::keyClick(form.get(), Qt::Key_Alt);
-    EXPECT_FALSE(tips->TipsShown());
+    EXPECT_FALSE(tips->tipsShown());
     // Alt used with another key is no call for the tips.
     QTest::keyClick(form.get(), Qt::Key_X, Qt::AltModifier);
-    EXPECT_FALSE(tips->TipsShown());
+    EXPECT_FALSE(tips->tipsShown());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -393,37 +418,37 @@ TEST_F(RibbonTest, AltShowsKeyTipsAndALetterFocusesOrClicksItsItem) {
 TEST_F(RibbonTest, KeyboardReturnsToTheWindowAfterTheLastRibbonUse) {
     showForm();
     QElapsedTimer clock;
-    QTest::mouseClick(form->cxWavControl, Qt::LeftButton, {}, QPoint(50, 8));
+    QTest::mouseClick(effectsSlider(), Qt::LeftButton, {}, QPoint(50, 8));
     clock.start();
-    ASSERT_TRUE(form->cxWavControl->hasFocus());
-    EXPECT_TRUE(form->timer_form->isActive());
+    ASSERT_TRUE(effectsSlider()->hasFocus());
+    EXPECT_TRUE(focusTimer()->isActive());
 
     // A second use one second later starts the count anew.
     QTest::qWait(1000);
-    QTest::mouseClick(form->dxSilver, Qt::LeftButton);
-    EXPECT_GT(form->timer_form->remainingTime(), 1000);
+    QTest::mouseClick(button("dxSilver"), Qt::LeftButton);
+    EXPECT_GT(focusTimer()->remainingTime(), 1000);
     QTest::qWait(600);
-    EXPECT_TRUE(form->cxWavControl->hasFocus()) << "the focus left 1.2 s after the first use";
+    EXPECT_TRUE(effectsSlider()->hasFocus()) << "the focus left 1.2 s after the first use";
     QTRY_VERIFY_WITH_TIMEOUT(form->hasFocus(), 3000);
     EXPECT_GE(clock.elapsed(), 2100);
-    EXPECT_FALSE(form->timer_form->isActive());
+    EXPECT_FALSE(focusTimer()->isActive());
 
     // Arrow keys reach the window again instead of the slider.
-    const int value = form->cxWavControl->value();
+    const int value = effectsSlider()->value();
     QTest::keyClick(form.get(), Qt::Key_Right);
-    EXPECT_EQ(form->cxWavControl->value(), value);
+    EXPECT_EQ(effectsSlider()->value(), value);
 }
 
 TEST_F(RibbonTest, PlayerDetailEditsDoNotStartTheTimer) {
     showForm();
-    QTest::mouseClick(form->cxNick, Qt::LeftButton);
-    EXPECT_TRUE(form->cxNick->hasFocus());
-    EXPECT_FALSE(form->timer_form->isActive());
+    QTest::mouseClick(nickEdit(), Qt::LeftButton);
+    EXPECT_TRUE(nickEdit()->hasFocus());
+    EXPECT_FALSE(focusTimer()->isActive());
     // A tick with no active control only stops the timer.
     form->setFocus();
-    form->timer_form->start();
-    form->timer_formTimer();
-    EXPECT_FALSE(form->timer_form->isActive());
+    focusTimer()->start();
+    form->findChild<FocusKeeper*>()->handBack();
+    EXPECT_FALSE(focusTimer()->isActive());
     EXPECT_TRUE(form->hasFocus());
 }
 
@@ -432,40 +457,44 @@ TEST_F(RibbonTest, PlayerDetailEditsDoNotStartTheTimer) {
 
 TEST_F(RibbonTest, EscPausesTheMusicAndMinimisesAndRestoringResumes) {
     showForm();
-    ASSERT_EQ(form->midi_player.Mode(), TMPModes::mpPlaying) << "the intro piece does not play";
+    ASSERT_EQ(form->music().Mode(), TMPModes::mpPlaying) << "the intro piece does not play";
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_TRUE(minimised());
-    EXPECT_EQ(form->midi_player.Mode(), TMPModes::mpPaused);
+    EXPECT_EQ(form->music().Mode(), TMPModes::mpPaused);
     form->showNormal();
     EXPECT_FALSE(minimised());
-    EXPECT_EQ(form->midi_player.Mode(), TMPModes::mpPlaying);
+    EXPECT_EQ(form->music().Mode(), TMPModes::mpPlaying);
 
     // Minimising through the frame pauses the music the same way.
     form->showMinimized();
-    EXPECT_EQ(form->midi_player.Mode(), TMPModes::mpPaused);
+    EXPECT_EQ(form->music().Mode(), TMPModes::mpPaused);
     form->showNormal();
-    EXPECT_EQ(form->midi_player.Mode(), TMPModes::mpPlaying);
+    EXPECT_EQ(form->music().Mode(), TMPModes::mpPlaying);
 
     // The application's own minimise event pauses but does not change the window.
-    form->act_minimizeExecute(form->ApplicationEvents);
-    EXPECT_EQ(form->midi_player.Mode(), TMPModes::mpPaused);
+    auto* events = item<ApplicationEvents>("ApplicationEvents");
+    ASSERT_NE(events, nullptr);
+    emit events->minimized(events);
+    EXPECT_EQ(form->music().Mode(), TMPModes::mpPaused);
     EXPECT_FALSE(minimised());
     // Esc while the music is paused minimises and leaves it paused; restoring asks it to resume.
-    form->act_minimize->trigger();
+    part<QAction>(*form, "act_minimize")->trigger();
     EXPECT_TRUE(minimised());
-    EXPECT_EQ(form->midi_player.Mode(), TMPModes::mpPaused);
-    form->act_minimize->trigger(); // the action restores a minimised window
+    EXPECT_EQ(form->music().Mode(), TMPModes::mpPaused);
+    part<QAction>(*form, "act_minimize")->trigger(); // the action restores a minimised window
     EXPECT_FALSE(minimised());
-    EXPECT_EQ(form->midi_player.Mode(), TMPModes::mpPlaying);
+    EXPECT_EQ(form->music().Mode(), TMPModes::mpPlaying);
 }
 
 TEST_F(RibbonTest, RestoringWithoutAnOpenPieceIsNoError) {
     showForm();
-    form->midi_player.Close();
+    form->music().Close();
     form->showMinimized();
-    EXPECT_NO_THROW(form->ApplicationEventsRestore(form->ApplicationEvents));
+    auto* events = item<ApplicationEvents>("ApplicationEvents");
+    ASSERT_NE(events, nullptr);
+    EXPECT_NO_THROW(emit events->restored(events));
     form->showNormal();
-    EXPECT_FALSE(form->midi_player.IsOpen());
+    EXPECT_FALSE(form->music().IsOpen());
     EXPECT_TRUE(QDir(dir.path()).entryList({"Except*.log"}).isEmpty()) << "an error was logged";
 }
 
@@ -474,14 +503,14 @@ TEST_F(RibbonTest, RestoringWithoutAnOpenPieceIsNoError) {
 
 TEST_F(RibbonTest, NickAndEmailComeFromTheSettingsAndGoBackThere) {
     showForm();
-    EXPECT_EQ(form->cxNick->text(), "Neo");
-    EXPECT_EQ(form->cxEmail->text(), "neo@matrix.org");
+    EXPECT_EQ(nickEdit()->text(), "Neo");
+    EXPECT_EQ(emailEdit()->text(), "neo@matrix.org");
 
-    form->cxNick->setFocus();
-    form->cxNick->selectAll();
-    QTest::keyClicks(form->cxNick, "Ze");
+    nickEdit()->setFocus();
+    nickEdit()->selectAll();
+    QTest::keyClicks(nickEdit(), "Ze");
     EXPECT_EQ(Globals->FNick, "Ze") << "each change goes straight into the settings";
-    QTest::keyClicks(form->cxNick, "d");
+    QTest::keyClicks(nickEdit(), "d");
     EXPECT_EQ(Globals->FNick, "Zed");
 
     form.reset();
@@ -493,26 +522,26 @@ TEST_F(RibbonTest, NickAndEmailComeFromTheSettingsAndGoBackThere) {
 
 TEST_F(RibbonTest, EmailEditRefusesKeystrokesNoAddressCanContinue) {
     showForm();
-    form->cxEmail->setFocus();
-    form->cxEmail->selectAll();
-    QTest::keyClick(form->cxEmail, Qt::Key_Backspace);
-    QTest::keyClicks(form->cxEmail, "a-b@x.y");
-    EXPECT_EQ(form->cxEmail->text(), "ab@x.y") << "the hyphen was taken";
+    emailEdit()->setFocus();
+    emailEdit()->selectAll();
+    QTest::keyClick(emailEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(emailEdit(), "a-b@x.y");
+    EXPECT_EQ(emailEdit()->text(), "ab@x.y") << "the hyphen was taken";
     EXPECT_EQ(Globals->FEmail, "neo@matrix.org") << "a text that is no address was posted";
     // Leaving the edit with no address brings back the last one.
-    form->cxNick->setFocus();
-    EXPECT_EQ(form->cxEmail->text(), "neo@matrix.org");
+    nickEdit()->setFocus();
+    EXPECT_EQ(emailEdit()->text(), "neo@matrix.org");
 
-    form->cxEmail->setFocus();
-    form->cxEmail->selectAll();
-    QTest::keyClick(form->cxEmail, Qt::Key_Backspace);
-    QTest::keyClicks(form->cxEmail, "ab@cd.efg");
-    EXPECT_EQ(form->cxEmail->text(), "ab@cd.efg");
+    emailEdit()->setFocus();
+    emailEdit()->selectAll();
+    QTest::keyClick(emailEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(emailEdit(), "ab@cd.efg");
+    EXPECT_EQ(emailEdit()->text(), "ab@cd.efg");
     EXPECT_EQ(Globals->FEmail, "ab@cd.efg");
 }
 
 TEST(EmailExpression, AcceptsExactlyTheMatchingTexts) {
-    const QString expression = T_frm_main::EmailExpression();
+    const QString expression = PlayerDetails::emailExpression();
     EXPECT_EQ(expression.size(), 115);
     const QRegularExpressionValidator validator{QRegularExpression(expression)};
     struct Case {
@@ -546,33 +575,33 @@ TEST(EmailExpression, AcceptsExactlyTheMatchingTexts) {
 
 TEST_F(RibbonTest, HelpAndTheStatusLinkOpenTheMakersPage) {
     showForm();
-    QTest::mouseClick(form->dxHelp, Qt::LeftButton);
-    QTest::mouseClick(form->dxStatusBar->dxVelmorant, Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::mouseClick(button("dxHelp"), Qt::LeftButton);
+    QTest::mouseClick(part<StatusBar>(*form, "dxStatusBar")->makerLink(), Qt::LeftButton, {}, QPoint(40, 10));
     EXPECT_EQ(dialogs.openedUrls, (QStringList{kMakerPage, kMakerPage}));
-    EXPECT_TRUE(form->timer_form->isActive());
-    EXPECT_EQ(form->dxStatusBar->dxVelmorant->text(), kMakerAddress);
+    EXPECT_TRUE(focusTimer()->isActive());
+    EXPECT_EQ(part<StatusBar>(*form, "dxStatusBar")->makerLink()->text(), kMakerAddress);
 }
 
 TEST_F(RibbonTest, StatusBarHasItsThreePanels) {
     const std::tuple<const char*, const char*, const char*, QWidget*> panels[] = {
-        {"VelmorantBar", "StatusBar", "velmorant", form->dxStatusBar->dxVelmorant},
-        {"dxBarMovements", "st_bar_movements", "movements", form->dxStatusBar->dxmoves},
-        {"dxBarLevels", "st_bar_levels", "Levels", form->dxStatusBar->dxLevels},
+        {"VelmorantBar", "StatusBar", "velmorant", part<StatusBar>(*form, "dxStatusBar")->makerLink()},
+        {"dxBarMovements", "st_bar_movements", "movements", part<StatusBar>(*form, "dxStatusBar")->movesLabel()},
+        {"dxBarLevels", "st_bar_levels", "Levels", part<StatusBar>(*form, "dxStatusBar")->levelButton()},
     };
     for (const auto& [name, caption, text, item] : panels) {
-        auto* panel = form->dxStatusBar->findChild<QWidget*>(name);
+        auto* panel = part<StatusBar>(*form, "dxStatusBar")->findChild<QWidget*>(name);
         ASSERT_NE(panel, nullptr) << name;
         EXPECT_EQ(panel->windowTitle(), caption);
         EXPECT_EQ(panel->property("panelText").toString(), text);
         EXPECT_EQ(item->parentWidget(), panel);
     }
-    EXPECT_TRUE(form->dxStatusBar->dxVelmorant->font().underline());
-    EXPECT_EQ(form->dxStatusBar->dxVelmorant->width(), 240);
+    EXPECT_TRUE(part<StatusBar>(*form, "dxStatusBar")->makerLink()->font().underline());
+    EXPECT_EQ(part<StatusBar>(*form, "dxStatusBar")->makerLink()->width(), 240);
 }
 
 TEST_F(RibbonTest, ClickOnTheTrackMovesTheThumbThereAndSetsTheLine) {
     showForm();
-    TRibbonSlider* slider = form->cxWavControl;
+    RibbonSlider* slider = effectsSlider();
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, 8));
     EXPECT_NEAR(slider->value(), 49000, 4000);
     ASSERT_FALSE(mixer->Sets.empty());
@@ -582,13 +611,13 @@ TEST_F(RibbonTest, ClickOnTheTrackMovesTheThumbThereAndSetsTheLine) {
 }
 
 TEST(RibbonSlider, TheFirstValueSetAlwaysCountsAsAChange) {
-    TRibbonSlider slider(QStringLiteral("slider"));
-    QSignalSpy changes(&slider, &TRibbonSlider::Change);
-    slider.SetValue(0);
+    RibbonSlider slider(QStringLiteral("slider"));
+    QSignalSpy changes(&slider, &RibbonSlider::changed);
+    slider.setValueFromCode(0);
     EXPECT_EQ(changes.count(), 1);
-    slider.SetValue(0);
+    slider.setValueFromCode(0);
     EXPECT_EQ(changes.count(), 1);
-    slider.SetValue(30000);
+    slider.setValueFromCode(30000);
     EXPECT_EQ(changes.count(), 2);
     slider.setValue(30000);
     EXPECT_EQ(changes.count(), 2);

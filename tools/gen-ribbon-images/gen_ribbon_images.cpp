@@ -4,7 +4,7 @@
 // Every picture is drawn with vector shapes on a 32-unit square (36 units for the application
 // button), so all sizes come from the same drawing. Small pictures leave out the finer details.
 // Picture numbers are those of the image lists: the same number shows the same thing in both lists.
-#include "ui/Skins.h"
+#include "ui/ColorScheme.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,31 +102,31 @@ void drawClose(Canvas& c) {
 }
 
 // 2 to 7: a colour scheme, shown as a small window painted in that scheme.
-void drawScheme(Canvas& c, const TColorScheme& s) {
+void drawScheme(Canvas& c, const ColorScheme& s) {
     QPainter& p = c.p;
     const double u = c.unit;
     const QRectF outer(3, 4, 26, 24);
-    framedRect(p, outer, s.FrameBorder, Qt::transparent, u, 2);
+    framedRect(p, outer, s.frameBorder, Qt::transparent, u, 2);
     // The caption bar, the ribbon's groups and the status bar.
     p.setPen(Qt::NoPen);
-    p.setBrush(vertical(4, 11, s.TitleTop, s.TitleBottom));
+    p.setBrush(vertical(4, 11, s.titleTop, s.titleBottom));
     p.drawRect(QRectF(3 + u, 4 + u, 26 - 2 * u, 7 - u));
-    p.setBrush(vertical(11, 24, s.TabFace, s.GroupFace));
+    p.setBrush(vertical(11, 24, s.tabFace, s.groupFace));
     p.drawRect(QRectF(3 + u, 11, 26 - 2 * u, 13));
-    p.setBrush(vertical(24, 28, s.StatusTop, s.StatusBottom));
+    p.setBrush(vertical(24, 28, s.statusTop, s.statusBottom));
     p.drawRect(QRectF(3 + u, 24, 26 - 2 * u, 4 - u));
     if (!c.small) {
         for (int g = 0; g < 3; ++g)
-            framedRect(p, QRectF(6 + g * 7, 13, 6, 9), s.GroupBorder, s.GroupFace, u, 1);
-        p.setBrush(s.TitleText);
+            framedRect(p, QRectF(6 + g * 7, 13, 6, 9), s.groupBorder, s.groupFace, u, 1);
+        p.setBrush(s.titleText);
         p.drawRect(QRectF(12, 7, 8, 1));
-        p.setBrush(s.LinkText);
+        p.setBrush(s.linkText);
         p.drawRect(QRectF(6, 25.5, 7, 1));
     } else {
-        p.setBrush(s.GroupBorder);
+        p.setBrush(s.groupBorder);
         p.drawRect(QRectF(16 - u / 2, 13, u, 9));
     }
-    if (s.Snow) {
+    if (s.snow) {
         p.setPen(QPen(Qt::white, c.small ? 2 : 1.2, Qt::SolidLine, Qt::RoundCap));
         const QPointF centre(c.small ? 10 : 24.5, 8);
         const double r = c.small ? 3 : 3;
@@ -358,7 +358,7 @@ using Drawing = std::function<void(Canvas&)>;
 
 Drawing pictureNumber(int index) {
     auto scheme = [](const char* name) {
-        return [name](Canvas& c) { drawScheme(c, ColorScheme(QString::fromLatin1(name))); };
+        return [name](Canvas& c) { drawScheme(c, ColorScheme::byName(QString::fromLatin1(name))); };
     };
     switch (index) {
     case 0:

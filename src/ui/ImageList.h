@@ -8,7 +8,7 @@
 
 // A numbered list of pictures of one size. Each picture comes at one, two and three times its
 // size, so high-DPI screens get sharp images.
-class TImageList : public QObject {
+class ImageList : public QObject {
     Q_OBJECT
   public:
     static constexpr int kSmallSize = 16;
@@ -17,16 +17,16 @@ class TImageList : public QObject {
     static constexpr int kLargeCount = 15;
 
     // size: kSmallSize or kLargeSize.
-    TImageList(const QString& name, int size, QObject* parent = nullptr);
+    ImageList(const QString& name, int size, QObject* parent = nullptr);
 
-    int Count() const { return static_cast<int>(FIcons.size()); }
-    int ImageSize() const { return FSize; }
+    int count() const { return static_cast<int>(m_icons.size()); }
+    int imageSize() const { return m_size; }
     // The picture at index, or a null icon when there is none.
-    QIcon Icon(int index) const;
+    QIcon icon(int index) const;
 
   private:
-    int FSize;
-    std::vector<QIcon> FIcons;
+    int m_size;
+    std::vector<QIcon> m_icons;
 };
 
 // The picture of the ribbon's application button, kApplicationPictureSize pixels square at the

@@ -1,5 +1,5 @@
 // Loading the ribbon's pictures from the program's resources.
-#include "ui/RibbonImages.h"
+#include "ui/ImageList.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ void registerPictures() {
 const char* const kScales[] = {"", "@2x", "@3x"};
 } // namespace
 
-TImageList::TImageList(const QString& name, int size, QObject* parent) : QObject(parent), FSize(size) {
+ImageList::ImageList(const QString& name, int size, QObject* parent) : QObject(parent), m_size(size) {
     registerPictures();
     setObjectName(name);
     const bool small = size == kSmallSize;
@@ -32,13 +32,13 @@ TImageList::TImageList(const QString& name, int size, QObject* parent) : QObject
             icon.addFile(folder +
                              QStringLiteral("%1%2.png").arg(i, 2, 10, QLatin1Char('0')).arg(kScales[scale]),
                          QSize(size, size) * (scale + 1));
-        FIcons.push_back(icon);
+        m_icons.push_back(icon);
     }
 }
 
-QIcon TImageList::Icon(int index) const {
-    if (index < 0 || index >= Count()) return {};
-    return FIcons[static_cast<size_t>(index)];
+QIcon ImageList::icon(int index) const {
+    if (index < 0 || index >= count()) return {};
+    return m_icons[static_cast<size_t>(index)];
 }
 
 QPixmap applicationButtonPicture(qreal devicePixelRatio) {

@@ -1,6 +1,6 @@
 // The main window's game: keys, level start, the level menu, movement files, replay and level
 // completion, all handed to the game session and shown from what it reports.
-#include "ui/_frm_main_Unit.h"
+#include "ui/MainWindow.h"
 
 #include "board/BoardView.h"
 #include "board/background_Unit.h"
@@ -10,8 +10,7 @@
 #include "shell/globals_unit.h"
 #include "sharing/_frmVictory_Unit.h"
 #include "ui/EffectLabel.h"
-#include "ui/Ribbon.h"
-#include "ui/Skins.h"
+#include "ui/SettingsRibbon.h"
 #include "ui/StatusBar.h"
 
 #include <QApplication>
@@ -38,13 +37,13 @@ std::optional<GameKey> gameKey(int qtKey) {
 
 } // namespace
 
-void T_frm_main::processPendingMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void MainWindow::processPendingMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void T_frm_main::showMoveCount(int count) {
-    dxStatusBar->dxmoves->setText(QStringLiteral("moves: ") + QString::number(count));
+void MainWindow::showMoveCount(int count) {
+    m_statusBar->setMoveCount(count);
 }
 
-void T_frm_main::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     const std::optional<GameKey> key = gameKey(event->key());
     if (!key) {
         QWidget::keyPressEvent(event);
@@ -54,14 +53,14 @@ void T_frm_main::keyPressEvent(QKeyEvent* event) {
     guarded([this, key] { m_session.press(*key); });
 }
 
-void T_frm_main::restartLevel() {
-    if (!lblIntro->isHidden()) lblIntro->hide();
+void MainWindow::restartLevel() {
+    if (!m_intro->isHidden()) m_intro->hide();
     processPendingMessages();
     // A player that is closed (its last piece failed to open) has nothing to stop; that is no
     // reason to refuse the player a level.
     try {
-        if (midi_player.IsOpen()) midi_player.Stop();
-        midi_player.Close();
+        if (m_music.IsOpen()) m_music.Stop();
+        m_music.Close();
     } catch (std::exception& e) {
         ReportException(TSender(this), e);
     }
@@ -69,9 +68,9 @@ void T_frm_main::restartLevel() {
     // A level whose piece is missing or unplayable is played in silence; the error is logged.
     try {
         m_musicFile = musicFilePath(levelMusicFile(m_dataDirectory, m_session.level()));
-        midi_player.FileName = m_musicFile;
-        midi_player.Open();
-        midi_player.Play();
+        m_music.FileName = m_musicFile;
+        m_music.Open();
+        m_music.Play();
     } catch (std::exception& e) {
         ReportException(TSender(this), e);
     }
@@ -86,12 +85,12 @@ void T_frm_main::restartLevel() {
     }
 }
 
-void T_frm_main::showLevel(int level) {
+void MainWindow::showLevel(int level) {
     setWindowTitle(QStringLiteral("Cratewright v1.2 - level ") + QString::number(level));
-    dxStatusBar->dxLevels->setText(levelCaption(level));
+    m_statusBar->levelButton()->setText(levelCaption(level));
 }
 
-void T_frm_main::chooseLevel(int level) {
+void MainWindow::chooseLevel(int level) {
     if (!m_session.isUnlocked(level)) {
         const auto typed =
             Dialogs().InputBox(QStringLiteral("Changing Level"), QStringLiteral("Enter level code"), QString());
@@ -103,32 +102,30 @@ void T_frm_main::chooseLevel(int level) {
         m_levelMenu->showCurrentLevel();
 }
 
-void T_frm_main::saveMovements() {
+void MainWindow::saveMovements() {
     const auto path = Dialogs().SaveFileName(QStringLiteral("Cratewright Movements (*.cwm)"), QStringLiteral("cwm"));
     if (path) m_session.saveRecording(*path);
 }
 
-void T_frm_main::openMovements() {
+void MainWindow::openMovements() {
     const auto path = Dialogs().OpenFileName(QStringLiteral("cratewright movements (*.cwm)"), QStringLiteral("cwm"));
     if (!path) return;
     m_session.openRecording(*path);
-    Timer_replay->start();
+    m_replayTimer->start();
 }
 
-void T_frm_main::replayStep() {
+void MainWindow::replayStep() {
     if (!m_session.replayStep()) {
-        Timer_replay->stop();
+        m_replayTimer->stop();
         return;
     }
     // Paints and keys typed by the player run between two replayed keys.
     processPendingMessages();
 }
 
-QColor T_frm_main::SkinPaneColor() const { return ColorScheme(Ribbon->ColorSchemeName()).PaneColor; }
-
-void T_frm_main::completeLevel(int level, const QString& nextCode) {
+void MainWindow::completeLevel(int level, const QString& nextCode) {
     // A closed player (its piece could not be opened) has no music to stop.
-    if (midi_player.IsOpen()) midi_player.Stop();
+    if (m_music.IsOpen()) m_music.Stop();
     processPendingMessages();
     if (m_finishSound) m_finishSound->Play();
     try {
@@ -141,8 +138,8 @@ void T_frm_main::completeLevel(int level, const QString& nextCode) {
                                                             ZeroPadded(m_session.moveCount(), 6), nick, email,
                                                             recording ? *recording : kNoRecording);
         victory->lblpass->setText(level < kLastLevel ? nextCode : QStringLiteral("No more levels"));
-        victory->SetColorScheme(Ribbon->ColorSchemeName());
-        victory->SetAwardBackground(SkinPaneColor());
+        victory->SetColorScheme(m_settingsRibbon->colorSchemeName());
+        victory->SetAwardBackground(m_settingsRibbon->paneColor());
         victory->exec();
     } catch (std::exception& e) {
         // The level stays finished on the board; the player can restart it or pick another.
@@ -154,7 +151,7 @@ void T_frm_main::completeLevel(int level, const QString& nextCode) {
     restartLevel();
 }
 
-void T_frm_main::winGame() {
+void MainWindow::winGame() {
     // A finishing sound that cannot be read is logged; the game goes on to level 1 regardless.
     try {
         m_finishSound->LoadFromFile(m_dataDirectory + QStringLiteral("sound/finish-game.wav"));

@@ -1,0 +1,229 @@
+// The main window: its parts, commands, creation and closing.
+#include "ui/MainWindow.h"
+
+#include "audio/Mixer.h"
+#include "board/BoardView.h"
+#include "board/background_Unit.h"
+#include "levels/LevelMenu.h"
+#include "shell/Dialogs.h"
+#include "shell/Errors.h"
+#include "shell/globals_unit.h"
+#include "ui/EffectLabel.h"
+#include "ui/FocusKeeper.h"
+#include "ui/MixerLines.h"
+#include "ui/PlayerDetails.h"
+#include "ui/PlayfieldImage.h"
+#include "ui/Ribbon.h"
+#include "ui/SettingsRibbon.h"
+#include "ui/StatusBar.h"
+#include "ui/WindowMinimizer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("_frm_main"));
+    setWindowTitle(QStringLiteral("Cratewright v1.2"));
+    // A fixed frame with a minimise button and no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(240, 240, 240)); // the system's button face
+    setPalette(pal);
+    setAutoFillBackground(true);
+    // The window itself takes the keys; ribbon controls give the focus back after use.
+    setFocusPolicy(Qt::StrongFocus);
+
+    createActions();
+    createComponents();
+    createRibbonParts();
+    createGame();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createActions() {
+    auto make = [this](const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        return action;
+    };
+    m_restartAction = make("act_Refresh", QStringLiteral("&Refresh"), QKeySequence(Qt::Key_F5));
+    m_closeAction = make("act_finish", QStringLiteral("&Close"));
+    m_minimizeAction = make("act_minimize", QStringLiteral("act_minimize"), QKeySequence(Qt::Key_Escape));
+    m_openAction = make("act_open", QStringLiteral("Open Cratewright Movements"));
+    m_saveAction = make("act_Save_File", QStringLiteral("&Save Movements"));
+
+    connect(m_restartAction, &QAction::triggered, this, [this] { guarded([this] { restartLevel(); }); });
+    connect(m_closeAction, &QAction::triggered, this, [this] { guarded([this] { confirmClose(); }); });
+    connect(m_openAction, &QAction::triggered, this, [this] { guarded([this] { openMovements(); }); });
+    connect(m_saveAction, &QAction::triggered, this, [this] { guarded([this] { saveMovements(); }); });
+
+    m_openAction->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    m_saveAction->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_closeAction->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+}
+
+void MainWindow::createComponents() {
+    m_playfield = new PlayfieldImage(this);
+    m_playfield->setObjectName(QStringLiteral("Image"));
+    m_playfield->setGeometry(0, kImageTop, kSurfaceWidth, kSurfaceHeight);
+
+    m_ribbon = new Ribbon(this);
+    m_ribbon->setGeometry(0, 0, kClientWidth, Ribbon::kHeight);
+    m_ribbon->addQuickAccessButton(QStringLiteral("dxOpen"), m_openAction);
+    m_ribbon->addQuickAccessButton(QStringLiteral("dxSave"), m_saveAction);
+    m_ribbon->addQuickAccessButton(QStringLiteral("dxBarButton4"), m_restartAction, /*captionOnly=*/true);
+    m_ribbon->addQuickAccessButton(QStringLiteral("dxBarButton7"), m_closeAction);
+
+    m_intro = new EffectLabel(QStringLiteral("PRESS F5 to START !!!"), this);
+    m_intro->setObjectName(QStringLiteral("lblIntro"));
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPixelSize(75);
+    verdana.setBold(true);
+    m_intro->setFont(verdana);
+    m_intro->setTextColor(QColor(242, 0, 0));
+    m_intro->setBackground(QColor(255, 255, 130), 14);
+    m_intro->setShadowColor(QColor(255, 98, 98));
+    // Thirty layers, half a pixel apart, slanting 30 degrees down to the left.
+    m_intro->setEffect(EffectLabel::Style::Fun, 30, 180 + 30, 0.5);
+    m_intro->setMargin(10);
+    // Fonts differ between systems; the banner keeps the same margin on both sides whatever font
+    // stands in for Verdana.
+    while (m_intro->sizeHint().width() > kClientWidth - 2 * 59 && verdana.pixelSize() > 40) {
+        verdana.setPixelSize(verdana.pixelSize() - 1);
+        m_intro->setFont(verdana);
+    }
+    m_intro->move(59, 191);
+    m_intro->resize(m_intro->sizeHint());
+
+    // The status bar lies over the playfield's bottom rows, so it is created after the image.
+    m_statusBar = new StatusBar(this);
+    m_statusBar->setGeometry(0, kStatusBarTop, kClientWidth, StatusBar::kHeight);
+
+    m_levelPopup = new QMenu(this);
+    m_levelPopup->setObjectName(QStringLiteral("PopUpMenu2"));
+    m_statusBar->levelButton()->setMenu(m_levelPopup);
+
+    m_replayTimer = new QTimer(this);
+    m_replayTimer->setObjectName(QStringLiteral("Timer_replay"));
+    m_replayTimer->setInterval(500);
+    connect(m_replayTimer, &QTimer::timeout, this, [this] { guarded([this] { replayStep(); }); });
+}
+
+void MainWindow::createRibbonParts() {
+    m_settingsRibbon = new SettingsRibbon(this, m_ribbon, m_statusBar, m_levelPopup,
+                                          {m_openAction, m_saveAction, m_restartAction, m_closeAction});
+    auto* focusKeeper = new FocusKeeper(this);
+    connect(m_settingsRibbon, &SettingsRibbon::itemUsed, focusKeeper, &FocusKeeper::restart);
+    new WindowMinimizer(this, m_minimizeAction, m_music);
+    new PlayerDetails(m_settingsRibbon->nickEdit(), m_settingsRibbon->emailEdit(), Globals, this);
+    // A mixer that cannot be opened is reported; the lists then stay empty and the sliders act on nothing.
+    std::unique_ptr<TAudioMixer> mixer;
+    runCreationStep([&mixer] { mixer = CreateAudioMixer(); });
+    auto* mixerLines = new MixerLines(m_settingsRibbon->effectsSlider(), m_settingsRibbon->effectsList(),
+                                      m_settingsRibbon->musicSlider(), m_settingsRibbon->musicList(),
+                                      std::move(mixer), Globals, this);
+    mixerLines->fillLists();
+}
+
+void MainWindow::createGame() {
+    runCreationStep([this] { setDataDirectory(QCoreApplication::applicationDirPath()); });
+    runCreationStep([this] {
+        m_musicFile = musicFilePath(m_dataDirectory + QStringLiteral("music/intro.mid"));
+        m_music.FileName = m_musicFile;
+        m_music.Open();
+    });
+    runCreationStep([this] {
+        m_music.Play();
+        processPendingMessages();
+    });
+    runCreationStep([this] {
+        m_finishSound = std::make_unique<TSoundBuffer>();
+        m_finishSound->LoadFromFile(m_dataDirectory + QStringLiteral("sound/finish-level.wav"));
+    });
+    runCreationStep([this] {
+        // The playfield starts empty: cream from edge to edge until the first level is drawn.
+        m_playfield->setPicture(newPlayfieldSurface());
+        m_boardView = new BoardView(m_session, this, m_playfield, m_statusBar, m_dataDirectory);
+    });
+    runCreationStep([this] {
+        m_levelMenu = new LevelMenu(m_levelPopup, m_session);
+        connect(m_levelMenu, &LevelMenu::levelChosen, this,
+                [this](int level) { guarded([this, level] { chooseLevel(level); }); });
+    });
+    connect(&m_session, &GameSession::levelStarted, this, &MainWindow::showLevel);
+    connect(&m_session, &GameSession::moveCountChanged, this, &MainWindow::showMoveCount);
+    connect(&m_session, &GameSession::levelCompleted, this, [this](int level, const QString& nextCode) {
+        guarded([this, level, &nextCode] { completeLevel(level, nextCode); });
+    });
+}
+
+void MainWindow::runCreationStep(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (std::exception& e) {
+        ReportException(TSender(this), e);
+    }
+}
+
+void MainWindow::guarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (std::exception& e) {
+        ReportException(TSender(this), e);
+    } catch (...) {
+        Exception unknown(QStringLiteral("Unknown error"));
+        ReportException(TSender(this), unknown);
+    }
+}
+
+void MainWindow::setDataDirectory(const QString& directory) {
+    m_session.setDataDirectory(directory);
+    m_dataDirectory = m_session.dataDirectory();
+}
+
+void MainWindow::confirmClose() {
+    if (Dialogs().MessageBox(TMsgIcon::Confirmation, QStringLiteral(" Would you like to finish the game and exit?"),
+                             mbYes | mbCancel) == mbYes)
+        close();
+}
+
+void MainWindow::releaseGame() {
+    // The effects read their sounds while they play; silence them before the sounds go.
+    stopAllSounds();
+    m_finishSound.reset();
+    delete m_boardView;
+    m_boardView = nullptr;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    guarded([this] { releaseGame(); });
+    QWidget::closeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        if (const QScreen* screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        }
+        setFocus();
+    }
+}

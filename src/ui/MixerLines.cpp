@@ -1,0 +1,99 @@
+// MixerLines: filling the lists of mixer lines and following the lists and sliders.
+#include "ui/MixerLines.h"
+
+#include "audio/Mixer.h"
+#include "shell/globals_unit.h"
+#include "ui/RibbonEdits.h"
+
+#include <optional>
+
+namespace {
+// The values the lists show when the saved line is not among the mixer's lines.
+const QString kDefaultWavLine = QStringLiteral("Wave");
+const QString kDefaultMidiLine = QStringLiteral("SW Synth");
+} // namespace
+
+MixerLines::MixerLines(RibbonSlider* effectsSlider, RibbonComboBox* effectsList, RibbonSlider* musicSlider,
+                       RibbonComboBox* musicList, std::unique_ptr<TAudioMixer> mixer, TGlobals* settings,
+                       QObject* parent)
+    : QObject(parent), m_effectsSlider(effectsSlider), m_effectsList(effectsList), m_musicSlider(musicSlider),
+      m_musicList(musicList), m_mixer(std::move(mixer)), m_settings(settings) {
+    setObjectName(QStringLiteral("MixerLines"));
+    connect(m_effectsSlider, &RibbonSlider::changed, this, &MixerLines::effectsVolumeChanged);
+    connect(m_musicSlider, &RibbonSlider::changed, this, &MixerLines::musicVolumeChanged);
+    connect(m_effectsList, &RibbonComboBox::valueEdited, this, &MixerLines::effectsLineChanged);
+    connect(m_musicList, &RibbonComboBox::valueEdited, this, &MixerLines::musicLineChanged);
+}
+
+MixerLines::~MixerLines() = default;
+
+void MixerLines::fillLists() {
+    if (!m_mixer) return;
+    m_devicesUpdating = true;
+    m_effectsList->clearEntries();
+    m_musicList->clearEntries();
+    std::optional<QString> musicChoice;
+    std::optional<QString> effectsChoice;
+    // Without a destination 0 (or without any mixer device) both lists stay empty.
+    if (const TMixerDestination* destination = m_mixer->Destination(0)) {
+        for (const QString& name : destination->Connections) {
+            if (m_settings != nullptr && name == m_settings->FMidiDevice) musicChoice = name;
+            if (m_settings != nullptr && name == m_settings->FWavDevice) effectsChoice = name;
+            m_effectsList->addEntry(name);
+            m_musicList->addEntry(name);
+        }
+    }
+    m_musicList->setValue(musicChoice.value_or(kDefaultMidiLine));
+    m_effectsList->setValue(effectsChoice.value_or(kDefaultWavLine));
+    m_devicesUpdating = false;
+    effectsLineChanged(m_effectsList);
+    musicLineChanged(m_musicList);
+}
+
+void MixerLines::lineChanged(QObject* sender, RibbonComboBox* list, RibbonSlider* slider, bool stopWhenAbsent,
+                             QString* setting) {
+    if (m_devicesUpdating) return;
+    if (RibbonComboBox::fromSource(sender) != list) return;
+    const int index = list->entryIndex(list->value());
+    if (index == -1 && stopWhenAbsent) return;
+    TMixerVolume volume;
+    if (m_mixer) m_mixer->GetVolume(0, index, volume);
+    const bool enabled = !volume.VolumeDisabled;
+    // The player's choice greys the editor only; a line found by the refill without a volume control
+    // leaves the whole item disabled for the rest of the run.
+    if (sender == list->editor())
+        list->setEditorEnabled(enabled);
+    else
+        list->setEnabled(enabled);
+    // Setting the slider raises its change, which writes the level back to both channels of the line.
+    if (enabled) slider->setValueFromCode(volume.Left);
+    if (setting != nullptr) *setting = list->value();
+}
+
+void MixerLines::effectsLineChanged(QObject* sender) {
+    lineChanged(sender, m_effectsList, m_effectsSlider, /*stopWhenAbsent=*/true,
+                m_settings != nullptr ? &m_settings->FWavDevice : nullptr);
+}
+
+void MixerLines::musicLineChanged(QObject* sender) {
+    lineChanged(sender, m_musicList, m_musicSlider, /*stopWhenAbsent=*/false,
+                m_settings != nullptr ? &m_settings->FMidiDevice : nullptr);
+}
+
+void MixerLines::volumeChanged(QObject* sender, RibbonComboBox* list) {
+    if (m_devicesUpdating) return;
+    auto* slider = qobject_cast<RibbonSlider*>(sender);
+    if (slider == nullptr) return;
+    const int index = list->entryIndex(list->value());
+    const int level = slider->value();
+    // The index -1 sets the output's master level.
+    if (m_mixer) m_mixer->SetVolume(0, index, level, level, 0);
+}
+
+void MixerLines::effectsVolumeChanged(QObject* sender) {
+    volumeChanged(sender, m_effectsList);
+}
+
+void MixerLines::musicVolumeChanged(QObject* sender) {
+    volumeChanged(sender, m_musicList);
+}

@@ -1,0 +1,50 @@
+// MixerLines: the "Sound" and "Music" lists of mixer lines with their volume sliders.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class RibbonComboBox;
+class RibbonSlider;
+class TAudioMixer;
+class TGlobals;
+
+// Fills the two lists with the lines of the mixer's first output and keeps each slider on the volume
+// of the line its list chooses: choosing a line shows its level, moving a slider sets it. The chosen
+// lines go into the settings' WavDevice (effects) and MidiDevice (music).
+class MixerLines : public QObject {
+    Q_OBJECT
+  public:
+    // mixer and settings may be null: without a mixer the lists stay empty and the sliders act on
+    // nothing; without settings the choices are not kept.
+    MixerLines(RibbonSlider* effectsSlider, RibbonComboBox* effectsList, RibbonSlider* musicSlider,
+               RibbonComboBox* musicList, std::unique_ptr<TAudioMixer> mixer, TGlobals* settings,
+               QObject* parent = nullptr);
+    ~MixerLines() override;
+
+    // Refills both lists from the mixer, chooses the saved lines (or the defaults) and shows their levels.
+    void fillLists();
+    // True only while fillLists() is at work; changes raised meanwhile are ignored.
+    bool devicesUpdating() const { return m_devicesUpdating; }
+
+    // The list's or the slider's change handlers; sender is the list, its editor or the slider.
+    void effectsLineChanged(QObject* sender);
+    void musicLineChanged(QObject* sender);
+    void effectsVolumeChanged(QObject* sender);
+    void musicVolumeChanged(QObject* sender);
+
+  private:
+    void lineChanged(QObject* sender, RibbonComboBox* list, RibbonSlider* slider, bool stopWhenAbsent,
+                     QString* setting);
+    void volumeChanged(QObject* sender, RibbonComboBox* list);
+
+    RibbonSlider* m_effectsSlider;
+    RibbonComboBox* m_effectsList;
+    RibbonSlider* m_musicSlider;
+    RibbonComboBox* m_musicList;
+    std::unique_ptr<TAudioMixer> m_mixer;
+    TGlobals* m_settings;
+    bool m_devicesUpdating = false;
+};

@@ -1,0 +1,23 @@
+// The playfield component: shows the 1024 x 640 surface picture whose pixels the game writes directly.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class PlayfieldImage : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PlayfieldImage(QWidget* parent = nullptr);
+
+    // The surface shown.
+    const QImage& picture() const { return m_picture; }
+    void setPicture(const QImage& picture);
+    // The surface's pixel memory, which the map reader writes directly; call update() after writing.
+    uchar* pixels() { return m_picture.bits(); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage m_picture;
+};

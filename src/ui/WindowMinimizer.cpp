@@ -1,0 +1,35 @@
+// WindowMinimizer: the Esc command and the music around minimising and restoring.
+#include "ui/WindowMinimizer.h"
+
+#include "audio/MediaPlayer.h"
+#include "ui/ApplicationEvents.h"
+
+#include <QAction>
+#include <QWidget>
+
+WindowMinimizer::WindowMinimizer(QWidget* window, QAction* minimizeAction, TMediaPlayer& player)
+    : QObject(window), m_window(window), m_player(player), m_events(new ApplicationEvents(window)) {
+    setObjectName(QStringLiteral("WindowMinimizer"));
+    connect(minimizeAction, &QAction::triggered, this, &WindowMinimizer::minimizeOrRestore);
+    connect(m_events, &ApplicationEvents::minimized, this, &WindowMinimizer::pauseMusic);
+    connect(m_events, &ApplicationEvents::restored, this, &WindowMinimizer::resumeMusic);
+}
+
+void WindowMinimizer::minimizeOrRestore() {
+    pauseMusic();
+    const Qt::WindowStates state = m_window->windowState() & ~Qt::WindowActive;
+    if (state == Qt::WindowNoState)
+        m_window->showMinimized();
+    else if (state & Qt::WindowMinimized)
+        m_window->showNormal();
+}
+
+void WindowMinimizer::pauseMusic() {
+    if (m_player.Mode() == TMPModes::mpPlaying) m_player.Pause();
+}
+
+void WindowMinimizer::resumeMusic() {
+    // A player without an open piece (its last piece failed to open) has nothing to resume; that is no
+    // error for the player to hear about.
+    if (m_player.IsOpen()) m_player.Resume();
+}
