@@ -2,14 +2,18 @@
 #include "sharing/_frmVictory_Unit.h"
 
 #include "recordings/MovementRecording.h"
-#include "ui/EffectLabel.h"
 #include "sharing/RadioGroup.h"
 #include "sharing/RibbonStrip.h"
+#include "sharing/SubmitEndpoint.h"
 #include "sharing/_frm_SendPath_Unit.h"
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
+#include "shell/ExceptionHandler.h"
+#include "shell/Guarded.h"
 #include "shell/LogFormat.h"
-#include "shell/globals_unit.h"
+#include "shell/ProgramDirectory.h"
+#include "shell/Settings.h"
+#include "ui/EffectLabel.h"
 #include "ui/Skins.h"
 
 #include <QGuiApplication>
@@ -133,10 +137,15 @@ T_frmVictory::T_frmVictory(QWidget* owner, const QString& caption, const QString
     connect(cxOK, &QPushButton::clicked, this, &T_frmVictory::okPressed);
 
     SetColorScheme(QStringLiteral("Blue"));
-    cxRG->SetItemIndex(Globals != nullptr ? Globals->FLastVictory : 0);
+    cxRG->SetItemIndex(waShare);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void T_frmVictory::useSettings(Settings& settings) {
+    m_settings = &settings;
+    cxRG->SetItemIndex(settings.lastVictory());
 }
 
 void T_frmVictory::SetColorScheme(const QString& name) {
@@ -171,17 +180,13 @@ void T_frmVictory::FormShow() {
 void T_frmVictory::okPressed() {
     // The winner action runs while the dialog is still up; an error of it is reported like any
     // other error of an event, and the dialog closes all the same.
-    try {
-        cxOKClick();
-    } catch (std::exception& e) {
-        ReportException(TSender(this), e);
-    }
+    guarded(this, [this] { cxOKClick(); });
     accept();
 }
 
 void T_frmVictory::cxOKClick() {
     const int action = cxRG->ItemIndex();
-    if (Globals != nullptr) Globals->FLastVictory = action;
+    if (m_settings != nullptr) m_settings->setLastVictory(action);
     switch (action) {
     case waShare:
         shareMyPath();
@@ -197,9 +202,11 @@ void T_frmVictory::cxOKClick() {
 void T_frmVictory::shareMyPath() {
     std::unique_ptr<T_frmSendPath> progress;
     try {
-        progress =
-            std::make_unique<T_frmSendPath>(this, QStringLiteral("Sending My Victory Movements To Server"),
-                                            FLevelText, FMovesText, FNick, FEmail, FMovements);
+        const QString iniFile =
+            m_settings != nullptr ? m_settings->iniFile() : programDirectory() + QStringLiteral("app.ini");
+        progress = std::make_unique<T_frmSendPath>(
+            this, QStringLiteral("Sending My Victory Movements To Server"), FLevelText, FMovesText, FNick,
+            FEmail, FMovements, TSubmitSettings{submitEndpoint(iniFile)});
     } catch (const std::exception& e) {
         Dialogs().MessageBox(TMsgIcon::Warning,
                              QStringLiteral("The solution could not be sent: ") + errorText(e), mbOK);

@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class Settings;
 class TEffectLabel;
 class TMovementRecording;
 class TRadioGroup;
@@ -21,10 +22,14 @@ class T_frmVictory : public QDialog {
     // owner is the main window, caption "Victory Dialog"; levelText and movesText are the finished
     // level and its move count as they are sent (at least 3 and 6 digits). The recording is the
     // main window's, held by reference: it must outlive the dialog, which copies what it sends.
-    // The winner action last chosen (Globals->FLastVictory) is preselected; a stored value that
-    // names no action leaves none chosen.
+    // The first action is preselected until useSettings hands in the settings.
     T_frmVictory(QWidget* owner, const QString& caption, const QString& levelText, const QString& movesText,
                  const QString& nick, const QString& email, const TMovementRecording& movements);
+
+    // Preselects the winner action last chosen; a stored value that names no action leaves none
+    // chosen. The choice made with O.K. goes back into settings, and a share posts to the address
+    // their file names. The settings must outlive the dialog.
+    void useSettings(Settings& settings);
 
     // Paints the ribbon strip and the dialog's accents in the main window's colour scheme (an
     // unknown name gives "Blue").
@@ -61,6 +66,9 @@ class T_frmVictory : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The settings handed in by useSettings; none until then.
+    Settings* m_settings = nullptr;
+
     void FormShow();
     void okPressed();
     void shareMyPath();

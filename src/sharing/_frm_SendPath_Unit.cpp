@@ -1,9 +1,6 @@
 // The progress dialog T_frmSendPath: a sweeping bar and a Cancel button while the worker submits.
 #include "sharing/_frm_SendPath_Unit.h"
 
-#include "sharing/SubmitEndpoint.h"
-#include "shell/globals_unit.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,14 +14,6 @@
 
 namespace {
 
-TSubmitSettings configuredSettings() {
-    TSubmitSettings settings;
-    const QString iniFile =
-        Globals != nullptr ? Globals->FIniFile : programDirectory() + QStringLiteral("app.ini");
-    settings.Endpoint = submitEndpoint(iniFile);
-    return settings;
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& caption, int x, int y) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -34,11 +23,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, int x, 
 }
 
 } // namespace
-
-T_frmSendPath::T_frmSendPath(QWidget* owner, const QString& caption, const QString& levelText,
-                             const QString& movesText, const QString& nick, const QString& email,
-                             const TMovementRecording& movements)
-    : T_frmSendPath(owner, caption, levelText, movesText, nick, email, movements, configuredSettings()) {}
 
 T_frmSendPath::T_frmSendPath(QWidget* owner, const QString& caption, const QString& levelText,
                              const QString& movesText, const QString& nick, const QString& email,

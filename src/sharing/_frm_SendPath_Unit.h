@@ -16,11 +16,8 @@ class T_frmSendPath : public QDialog {
     Q_OBJECT
   public:
     // Shows nothing yet: the creator runs the dialog modally (exec) and destroys it afterwards.
-    // Creating the dialog starts the worker, which posts to the address app.ini names (see
-    // submitEndpoint). Throws Exception when the worker cannot start.
-    T_frmSendPath(QWidget* owner, const QString& caption, const QString& levelText, const QString& movesText,
-                  const QString& nick, const QString& email, const TMovementRecording& movements);
-    // The same with the worker's address and time limit given.
+    // Creating the dialog starts the worker, which posts to the address and waits as long as
+    // settings say. Throws Exception when the worker cannot start.
     T_frmSendPath(QWidget* owner, const QString& caption, const QString& levelText, const QString& movesText,
                   const QString& nick, const QString& email, const TMovementRecording& movements,
                   const TSubmitSettings& settings);

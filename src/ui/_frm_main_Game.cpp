@@ -7,7 +7,8 @@
 #include "board/background_Unit.h"
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
-#include "shell/globals_unit.h"
+#include "shell/ExceptionHandler.h"
+#include "shell/Settings.h"
 #include "sharing/_frmVictory_Unit.h"
 #include "ui/EffectLabel.h"
 #include "ui/Image.h"
@@ -109,7 +110,7 @@ void T_frm_main::ReadMapFile(const QString& Path) {
             }
         });
     } catch (std::exception& e) {
-        ReportException(TSender(this), e);
+        reportException(this, e);
         Dialogs().MessageBox(TMsgIcon::Information, QStringLiteral("Unexpected error: ") + errorText(e), mbOK);
     }
     // The surface's memory was written directly; show what the reader drew.
@@ -177,7 +178,7 @@ void T_frm_main::act_RefreshExecute() {
         if (midi_player.IsOpen()) midi_player.Stop();
         midi_player.Close();
     } catch (std::exception& e) {
-        ReportException(TSender(this), e);
+        reportException(this, e);
     }
     processPendingMessages();
     // A level whose piece is missing or unplayable is played in silence; the error is logged.
@@ -187,7 +188,7 @@ void T_frm_main::act_RefreshExecute() {
         midi_player.Open();
         midi_player.Play();
     } catch (std::exception& e) {
-        ReportException(TSender(this), e);
+        reportException(this, e);
     }
     processPendingMessages();
     act_clearMap->trigger();
@@ -295,12 +296,13 @@ void T_frm_main::CompleteLevel() {
     if (FFinishSound) FFinishSound->Play();
     try {
         // The nick and e-mail boxes and the settings hold the same values after every change.
-        const QString nick = Globals ? Globals->FNick : QString();
-        const QString email = Globals ? Globals->FEmail : QString();
+        const QString nick = m_settings.nick();
+        const QString email = m_settings.email();
         static const TMovementRecording kNoRecording;
         const auto victory = std::make_unique<T_frmVictory>(
             this, QStringLiteral("Victory Dialog"), ZeroPadded(FLevel, 3), ZeroPadded(FMoveCount, 6), nick, email,
             FMovements ? *FMovements : kNoRecording);
+        victory->useSettings(m_settings);
         if (FLevel < kLastLevel) {
             victory->lblpass->setText(FLevelCodes[static_cast<size_t>(FLevel + 1)]);
             unlockLevelButton(FLevelButtons[static_cast<size_t>(FLevel)]);
@@ -312,7 +314,7 @@ void T_frm_main::CompleteLevel() {
         victory->exec();
     } catch (std::exception& e) {
         // The level stays finished on the board; the player can restart it or pick another.
-        ReportException(TSender(this), e);
+        reportException(this, e);
         return;
     }
     stopAllSounds();
@@ -323,14 +325,14 @@ void T_frm_main::CompleteLevel() {
             FFinishSound->LoadFromFile(FAppDir + QStringLiteral("sound/finish-game.wav"));
             FFinishSound->Play();
         } catch (std::exception& e) {
-            ReportException(TSender(this), e);
+            reportException(this, e);
         }
         Dialogs().MessageBox(TMsgIcon::Information, QStringLiteral("CONGRATULATION!\r\nYOU WON THE GAME"), mbOK);
         stopAllSounds();
         try {
             FFinishSound->LoadFromFile(FAppDir + QStringLiteral("sound/finish-level.wav"));
         } catch (std::exception& e) {
-            ReportException(TSender(this), e);
+            reportException(this, e);
         }
         FLevel = kFirstLevel;
     }

@@ -4,7 +4,7 @@
 #include "ui/_frm_main_Unit.h"
 
 #include "shell/Dialogs.h"
-#include "shell/globals_unit.h"
+#include "shell/Settings.h"
 #include "ui/ApplicationEvents.h"
 #include "ui/BarManager.h"
 #include "ui/Ribbon.h"
@@ -199,9 +199,8 @@ void T_frm_main::createRibbonGroups() {
 }
 
 void T_frm_main::showPlayerDetails() {
-    if (Globals == nullptr) return;
-    cxNick->setText(Globals->FNick);
-    cxEmail->SetValue(Globals->FEmail);
+    cxNick->setText(m_settings.nick());
+    cxEmail->SetValue(m_settings.email());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,11 +251,11 @@ void T_frm_main::dxRibonClick() {
 // Player details, focus timer, minimise and restore, links
 
 void T_frm_main::cxNickPropertiesEditValueChanged(QObject*) {
-    if (Globals != nullptr) Globals->FNick = cxNick->text();
+    m_settings.setNick(cxNick->text());
 }
 
 void T_frm_main::cxEmailPropertiesEditValueChanged(QObject*) {
-    if (Globals != nullptr) Globals->FEmail = cxEmail->Value();
+    m_settings.setEmail(cxEmail->Value());
 }
 
 void T_frm_main::act_set_focus_formExecute(QObject*) {
@@ -314,8 +313,8 @@ void T_frm_main::act_setSoundComboExecute() {
     // Without a destination 0 (or without any mixer device) both lists stay empty.
     if (const TMixerDestination* destination = FMixer->Destination(0)) {
         for (const QString& name : destination->Connections) {
-            if (Globals != nullptr && name == Globals->FMidiDevice) musicChoice = name;
-            if (Globals != nullptr && name == Globals->FWavDevice) effectsChoice = name;
+            if (name == m_settings.midiLine()) musicChoice = name;
+            if (name == m_settings.wavLine()) effectsChoice = name;
             cb_Sound->AddItem(name);
             cb_music->AddItem(name);
         }
@@ -328,7 +327,7 @@ void T_frm_main::act_setSoundComboExecute() {
 }
 
 void T_frm_main::lineChanged(QObject* Sender, TRibbonComboBox* list, TRibbonSlider* slider,
-                             bool stopWhenAbsent, QString* setting) {
+                             bool stopWhenAbsent, void (Settings::*remember)(const QString&)) {
     if (FDevicesUpdating) return;
     if (TRibbonComboBox::FromSource(Sender) != list) return;
     const int index = list->IndexOf(list->Value());
@@ -344,17 +343,15 @@ void T_frm_main::lineChanged(QObject* Sender, TRibbonComboBox* list, TRibbonSlid
         list->setEnabled(enabled);
     // Setting the slider raises its change, which writes the level back to both channels of the line.
     if (enabled) slider->SetValue(volume.Left);
-    if (setting != nullptr) *setting = list->Value();
+    (m_settings.*remember)(list->Value());
 }
 
 void T_frm_main::act_sound_device_changeExecute(QObject* Sender) {
-    lineChanged(Sender, cb_Sound, cxWavControl, /*stopWhenAbsent=*/true,
-                Globals != nullptr ? &Globals->FWavDevice : nullptr);
+    lineChanged(Sender, cb_Sound, cxWavControl, /*stopWhenAbsent=*/true, &Settings::setWavLine);
 }
 
 void T_frm_main::act_music_device_changeExecute(QObject* Sender) {
-    lineChanged(Sender, cb_music, cxSWSynth, /*stopWhenAbsent=*/false,
-                Globals != nullptr ? &Globals->FMidiDevice : nullptr);
+    lineChanged(Sender, cb_music, cxSWSynth, /*stopWhenAbsent=*/false, &Settings::setMidiLine);
 }
 
 void T_frm_main::volumeChanged(QObject* Sender, TRibbonComboBox* list) {

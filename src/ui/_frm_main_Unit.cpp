@@ -4,7 +4,8 @@
 #include "board/MoveRules.h"
 #include "board/background_Unit.h"
 #include "shell/Dialogs.h"
-#include "shell/globals_unit.h"
+#include "shell/ExceptionHandler.h"
+#include "shell/Settings.h"
 #include "ui/EffectLabel.h"
 #include "ui/Image.h"
 #include "ui/Ribbon.h"
@@ -20,7 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-T_frm_main::T_frm_main(QWidget* parent) : QWidget(parent) {
+T_frm_main::T_frm_main(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings) {
     setObjectName(QStringLiteral("_frm_main"));
     setWindowTitle(QStringLiteral("Cratewright v1.2"));
     // A fixed frame with a minimise button and no maximise button.
@@ -140,7 +141,7 @@ void T_frm_main::runCreationStep(const std::function<void()>& step) {
     try {
         step();
     } catch (std::exception& e) {
-        ReportException(TSender(this), e);
+        reportException(this, e);
     }
 }
 

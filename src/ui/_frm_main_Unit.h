@@ -22,6 +22,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QTimer;
+class Settings;
 class TEffectLabel;
 class TImage;
 class TRibbon;
@@ -46,7 +47,7 @@ public:
     static constexpr int kImageTop = 147;
     static constexpr int kStatusBarTop = 782;
 
-    explicit T_frm_main(QWidget* parent = nullptr);
+    explicit T_frm_main(Settings& settings, QWidget* parent = nullptr);
     ~T_frm_main() override;
 
     // Components, named as the window describes them.
@@ -202,9 +203,10 @@ private:
     void showPlayerDetails();
     void ApplyColorScheme(const QString& name);
     void lineChanged(QObject* Sender, TRibbonComboBox* list, TRibbonSlider* slider, bool stopWhenAbsent,
-                     QString* setting);
+                     void (Settings::*remember)(const QString&));
     void volumeChanged(QObject* Sender, TRibbonComboBox* list);
 
+    Settings& m_settings;
     bool FCentred = false;
     QActionGroup* FLevelGroup = nullptr;
 };

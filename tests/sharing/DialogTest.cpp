@@ -3,12 +3,13 @@
 #include "support/ScriptedDialogs.h"
 
 #include "recordings/MovementRecording.h"
-#include "ui/EffectLabel.h"
 #include "sharing/RadioGroup.h"
 #include "sharing/RibbonStrip.h"
 #include "sharing/_frmVictory_Unit.h"
 #include "sharing/_frm_SendPath_Unit.h"
-#include "shell/globals_unit.h"
+#include "shell/ExceptionHandler.h"
+#include "shell/Settings.h"
+#include "ui/EffectLabel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,7 +39,8 @@ class SharingDialogTest : public ::testing::Test {
     QTemporaryDir FTemp;
     LocalHttpServer FServer;
     ScriptedDialogs FDialogs;
-    std::unique_ptr<TGlobals> FGlobals;
+    std::unique_ptr<Settings> FSettings;
+    std::unique_ptr<ExceptionHandler> FHandler;
     TMovementRecording FRecording{kRecording};
     QByteArray FSavedTemp;
 
@@ -48,8 +50,9 @@ class SharingDialogTest : public ::testing::Test {
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[general]\nlast_victory=0\nSubmitUrl=" + FServer.url("/submit.php").toLatin1() + "\n");
         ini.close();
-        FGlobals = std::make_unique<TGlobals>(FProgramDir.path());
-        Globals = FGlobals.get();
+        FSettings = std::make_unique<Settings>(FProgramDir.path());
+        FHandler = std::make_unique<ExceptionHandler>(FProgramDir.path());
+        installExceptionHandler(FHandler.get());
 
         FSavedTemp = qgetenv("temp");
         qputenv("temp", QFile::encodeName(FTemp.path()));
@@ -61,22 +64,28 @@ class SharingDialogTest : public ::testing::Test {
             qunsetenv("temp");
         else
             qputenv("temp", FSavedTemp);
-        Globals = nullptr;
-        FGlobals.reset();
+        installExceptionHandler(nullptr);
+        FHandler.reset();
+        FSettings.reset();
     }
 
     QByteArray uploadAddress() const { return FServer.url("/upload.php").toLatin1(); }
 
-    std::unique_ptr<T_frmSendPath> progressDialog() {
+    // A progress dialog posting to server, by default the fixture's.
+    std::unique_ptr<T_frmSendPath> progressDialog(const LocalHttpServer* server = nullptr) {
+        const LocalHttpServer& to = server != nullptr ? *server : FServer;
         return std::make_unique<T_frmSendPath>(
             nullptr, QStringLiteral("Sending My Victory Movements To Server"), QStringLiteral("007"),
-            QStringLiteral("000123"), QStringLiteral("Tom"), QStringLiteral("tom@example.org"), FRecording);
+            QStringLiteral("000123"), QStringLiteral("Tom"), QStringLiteral("tom@example.org"), FRecording,
+            TSubmitSettings{to.url(QStringLiteral("/submit.php"))});
     }
 
     std::unique_ptr<T_frmVictory> victoryDialog() {
-        return std::make_unique<T_frmVictory>(
+        auto dialog = std::make_unique<T_frmVictory>(
             nullptr, QStringLiteral("Victory Dialog"), QStringLiteral("007"), QStringLiteral("000123"),
             QStringLiteral("Tom"), QStringLiteral("tom@example.org"), FRecording);
+        dialog->useSettings(*FSettings);
+        return dialog;
     }
 };
 
@@ -143,16 +152,12 @@ TEST_F(SharingDialogTest, CancelEscAndTheCloseBoxCloseAtOnceAndTheServerStillGet
         {"close box", [](T_frmSendPath& d) { d.close(); }},
     };
     for (const Case& c : cases) {
-        // Each case has a server of its own, named in the settings file.
+        // Each case has a server of its own.
         LocalHttpServer server;
-        QFile ini(FProgramDir.filePath("app.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[general]\nSubmitUrl=" + server.url("/submit.php").toLatin1() + "\n");
-        ini.close();
         server.script({{Kind::Hold, 200, "\"Held\",1," + server.url("/upload.php").toLatin1()},
                        {Kind::Reply, 200, {}}});
 
-        auto dialog = progressDialog();
+        auto dialog = progressDialog(&server);
         QElapsedTimer sinceCancel;
         auto* poll = new QTimer(dialog.get());
         QObject::connect(poll, &QTimer::timeout, dialog.get(), [&, poll] {
@@ -254,7 +259,7 @@ TEST_F(SharingDialogTest, VictoryDialogShowsItsTexts) {
 TEST_F(SharingDialogTest, VictoryDialogPreselectsTheLastWinnerActionAndFocusesOK) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {5, -1}, {-1, -1}};
     for (const auto& [stored, selected] : cases) {
-        Globals->FLastVictory = stored;
+        FSettings->setLastVictory(stored);
         auto dialog = victoryDialog();
         EXPECT_EQ(dialog->cxRG->ItemIndex(), selected) << stored;
         dialog->show();
@@ -267,7 +272,7 @@ TEST_F(SharingDialogTest, NoActionRemembersTheChoiceAndDoesNothing) {
     auto dialog = victoryDialog();
     dialog->cxRG->SetItemIndex(T_frmVictory::waNone);
     dialog->cxOK->click();
-    EXPECT_EQ(Globals->FLastVictory, 2);
+    EXPECT_EQ(FSettings->lastVictory(), 2);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(FDialogs.boxes.empty());
     EXPECT_TRUE(FDialogs.fileFilters.empty());
@@ -275,10 +280,10 @@ TEST_F(SharingDialogTest, NoActionRemembersTheChoiceAndDoesNothing) {
     EXPECT_EQ(victoryDialog()->cxRG->ItemIndex(), 2);
 
     // With nothing chosen, O.K. stores that and does nothing either.
-    Globals->FLastVictory = 7;
+    FSettings->setLastVictory(7);
     auto none = victoryDialog();
     none->cxOK->click();
-    EXPECT_EQ(Globals->FLastVictory, -1);
+    EXPECT_EQ(FSettings->lastVictory(), -1);
     EXPECT_TRUE(FDialogs.boxes.empty());
 }
 
@@ -288,7 +293,7 @@ TEST_F(SharingDialogTest, SaveWritesTheRecordingThroughTheSaveDialog) {
     auto dialog = victoryDialog();
     dialog->cxRG->SetItemIndex(T_frmVictory::waSave);
     dialog->cxOK->click();
-    EXPECT_EQ(Globals->FLastVictory, 1);
+    EXPECT_EQ(FSettings->lastVictory(), 1);
     ASSERT_EQ(FDialogs.fileFilters.size(), 1);
     EXPECT_EQ(FDialogs.fileFilters[0], QStringLiteral("cratewright movements (*.cwm)"));
     QFile file(path);
@@ -311,7 +316,7 @@ TEST_F(SharingDialogTest, ASaveThatFailsGoesToTheExceptionHandler) {
     dialog->cxRG->SetItemIndex(T_frmVictory::waSave);
     dialog->cxOK->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    QFile log(Globals->FExceptLogFile);
+    QFile log(FHandler->logFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "nothing was logged";
     EXPECT_TRUE(log.readAll().contains("mine.cwm"));
 }
@@ -355,7 +360,7 @@ TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
         auto dialog = victoryDialog();
         dialog->cxRG->SetItemIndex(T_frmVictory::waShare);
         dialog->cxOK->click();
-        EXPECT_EQ(Globals->FLastVictory, 0) << c.name;
+        EXPECT_EQ(FSettings->lastVictory(), 0) << c.name;
         EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.name;
 
         const auto requests = FServer.requests();
@@ -373,13 +378,13 @@ TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
 }
 
 TEST_F(SharingDialogTest, ClosingTheVictoryDialogByItsFrameRunsNoAction) {
-    Globals->FLastVictory = 0;
+    FSettings->setLastVictory(0);
     auto dialog = victoryDialog();
     dialog->cxRG->SetItemIndex(T_frmVictory::waSave);
     dialog->show();
     dialog->close();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(Globals->FLastVictory, 0);
+    EXPECT_EQ(FSettings->lastVictory(), 0);
     EXPECT_TRUE(FDialogs.fileFilters.empty());
 }
 

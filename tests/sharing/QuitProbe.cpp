@@ -9,7 +9,7 @@
 #include "sharing/RadioGroup.h"
 #include "sharing/_frmVictory_Unit.h"
 #include "sharing/_thread_SendPath_Unit.h"
-#include "shell/globals_unit.h"
+#include "shell/Settings.h"
 #include "ui/TApplication.h"
 
 #include <QPushButton>
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     TApplication app(argc, argv);
-    Globals = new TGlobals(QString::fromLocal8Bit(argv[1]));
+    Settings settings(QString::fromLocal8Bit(argv[1]));
 
     int live = -1;
     {
@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
         T_frmVictory victory(nullptr, QStringLiteral("Victory Dialog"), QStringLiteral("007"),
                              QStringLiteral("000123"), QStringLiteral("Tom"),
                              QStringLiteral("tom@example.org"), recording);
+        victory.useSettings(settings);
         victory.cxRG->SetItemIndex(T_frmVictory::waShare);
         QTimer::singleShot(0, &victory, [&] { victory.cxOK->click(); });
         QTimer::singleShot(std::atoi(argv[2]), &app, &QCoreApplication::quit);
@@ -39,8 +40,6 @@ int main(int argc, char** argv) {
         live = TSendPath::LiveCount();
     }
 
-    delete Globals;
-    Globals = nullptr;
     std::printf("live=%d\n", live);
     return live == 0 ? 0 : 3;
 }

@@ -2,7 +2,8 @@
 // replay and completion, played on small maps in a folder of their own.
 #include "board/Board.h"
 #include "sharing/_frmVictory_Unit.h"
-#include "shell/globals_unit.h"
+#include "shell/ExceptionHandler.h"
+#include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/EffectLabel.h"
 #include "ui/Image.h"
@@ -45,7 +46,7 @@ protected:
             ASSERT_TRUE(QFile::copy(data + "texture/" + name, dir.filePath(QString("texture/") + name))) << name;
         writeMap(1, kSmallLevel);
         writeMap(2, kSmallLevel);
-        form = std::make_unique<T_frm_main>();
+        form = std::make_unique<T_frm_main>(settings);
         form->FAppDir = dir.path() + "/";
         // Whenever the victory dialog is up, note what it shows and close it as its close box does.
         QObject::connect(&victoryWatch, &QTimer::timeout, [this] {
@@ -75,6 +76,7 @@ protected:
     QString movesText() const { return form->dxStatusBar->dxmoves->text(); }
 
     QTemporaryDir dir;
+    Settings settings{dir.path()};
     ScriptedDialogs dialogs;
     QTimer victoryWatch;
     QStringList victories; // the code each victory dialog showed
@@ -174,8 +176,8 @@ TEST_F(GameTest, FinishingTheLastLevelWinsTheGameAndReturnsToLevelOne) {
 // logged, and the game carries on silently.
 TEST_F(GameTest, MissingSoundsAndMusicAreLoggedAndPlayGoesOn) {
     QTemporaryDir programDir;
-    TGlobals globals(programDir.path() + "/");
-    Globals = &globals;
+    ExceptionHandler handler(programDir.path() + "/");
+    installExceptionHandler(&handler);
     writeMap(21, kSmallLevel);
     form->FLevel = 21;
     form->act_Refresh->trigger();
@@ -183,9 +185,9 @@ TEST_F(GameTest, MissingSoundsAndMusicAreLoggedAndPlayGoesOn) {
     press(Qt::Key_C);
     EXPECT_EQ(form->FLevel, 1);
     EXPECT_FALSE(form->FInputLocked);
-    Globals = nullptr;
+    installExceptionHandler(nullptr);
 
-    QFile log(globals.FExceptLogFile);
+    QFile log(handler.logFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromLocal8Bit(log.readAll());
     EXPECT_TRUE(text.contains("level21.mid") || text.contains("music file")) << text.toStdString();

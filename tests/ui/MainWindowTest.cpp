@@ -1,5 +1,6 @@
 // The main window: its frame, components, commands, creation state and the close command.
 #include "board/background_Unit.h"
+#include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/EffectLabel.h"
 #include "ui/Image.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,8 +25,10 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    QTemporaryDir dir;
+    Settings settings{dir.path()};
     ScriptedDialogs dialogs;
-    std::unique_ptr<T_frm_main> form = std::make_unique<T_frm_main>();
+    std::unique_ptr<T_frm_main> form = std::make_unique<T_frm_main>(settings);
 };
 
 bool isCream(const QImage& surface, int x, int y) {

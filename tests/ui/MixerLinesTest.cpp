@@ -1,7 +1,7 @@
 // The "Sound" and "Music" groups over a scripted mixer: which lines the lists show and choose, what the
 // sliders show and set, and what goes into the settings.
 #include "audio/MixerScripted.h"
-#include "shell/globals_unit.h"
+#include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/RibbonEdits.h"
 #include "ui/_frm_main_Unit.h"
@@ -31,14 +31,13 @@ class MixerLinesTest : public ::testing::Test {
   protected:
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
-    std::unique_ptr<TGlobals> settings;
+    std::unique_ptr<Settings> settings;
     TScriptedMixer* mixer = nullptr; // owned by the window
     std::unique_ptr<T_frm_main> form;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<TGlobals>(dir.path());
-        Globals = settings.get();
+        settings = std::make_unique<Settings>(dir.path());
     }
 
     void TearDown() override {
@@ -50,15 +49,15 @@ class MixerLinesTest : public ::testing::Test {
     // Opens the window with the saved line names over a mixer whose destination 0 has these lines.
     void open(const char* wav, const char* midi, const std::vector<TScriptedLine>& lines,
               const TScriptedLine& master = line("Master", 40000, 38000)) {
-        settings->FWavDevice = QString::fromLatin1(wav);
-        settings->FMidiDevice = QString::fromLatin1(midi);
+        settings->setWavLine(QString::fromLatin1(wav));
+        settings->setMidiLine(QString::fromLatin1(midi));
         SetMixerFactory([this, lines, master] {
             auto scripted = std::make_unique<TScriptedMixer>();
             scripted->AddDestination(QStringLiteral("Speakers"), master, lines);
             mixer = scripted.get();
             return scripted;
         });
-        form = std::make_unique<T_frm_main>();
+        form = std::make_unique<T_frm_main>(*settings);
         ASSERT_NE(mixer, nullptr);
     }
 };
@@ -79,8 +78,8 @@ TEST_F(MixerLinesTest, SavedLinesPresentAreChosenAndTheirLevelsWrittenBack) {
     EXPECT_EQ(wave->Right, 20000);
     EXPECT_FALSE(wave->Mute);
     EXPECT_FALSE(mixer->Line(0, 1)->Mute);
-    EXPECT_EQ(settings->FWavDevice, "Wave");
-    EXPECT_EQ(settings->FMidiDevice, "SW Synth");
+    EXPECT_EQ(settings->wavLine(), "Wave");
+    EXPECT_EQ(settings->midiLine(), "SW Synth");
     EXPECT_TRUE(form->cb_Sound->isEnabled());
     EXPECT_FALSE(form->FDevicesUpdating);
 }
@@ -89,7 +88,7 @@ TEST_F(MixerLinesTest, MissingMusicLineFallsBackToSWSynth) {
     open("Wave", "Old Synth", {line("Wave", 100), line("SW Synth", 22000)});
     EXPECT_EQ(form->cb_music->Value(), "SW Synth");
     EXPECT_EQ(form->cxSWSynth->value(), 22000);
-    EXPECT_EQ(settings->FMidiDevice, "SW Synth");
+    EXPECT_EQ(settings->midiLine(), "SW Synth");
 }
 
 TEST_F(MixerLinesTest, MusicLineMissingAltogetherActsOnTheMaster) {
@@ -98,7 +97,7 @@ TEST_F(MixerLinesTest, MusicLineMissingAltogetherActsOnTheMaster) {
     EXPECT_EQ(form->cxSWSynth->value(), 40000) << "the music slider shows the master level";
     EXPECT_EQ(mixer->Line(0, -1)->Right, 40000) << "the master's left level went to both channels";
     EXPECT_FALSE(mixer->Line(0, -1)->Mute);
-    EXPECT_EQ(settings->FMidiDevice, "SW Synth");
+    EXPECT_EQ(settings->midiLine(), "SW Synth");
     EXPECT_TRUE(form->cb_music->isEnabled());
 }
 
@@ -107,7 +106,7 @@ TEST_F(MixerLinesTest, EffectsLineAndWaveBothMissing) {
     EXPECT_EQ(form->cb_Sound->Value(), "Wave") << "the default is shown although no line bears it";
     EXPECT_EQ(form->cb_Sound->currentIndex(), -1);
     EXPECT_EQ(form->cxWavControl->value(), 0);
-    EXPECT_EQ(settings->FWavDevice, "Old Wave");
+    EXPECT_EQ(settings->wavLine(), "Old Wave");
     for (const auto& set : mixer->Sets)
         EXPECT_EQ(set.Source, 1) << "only the music line may have been set";
 
@@ -122,7 +121,7 @@ TEST_F(MixerLinesTest, SavedNameIsComparedExactlyAndLookedUpIgnoringCase) {
     open("MIC", "SW Synth", {line("Mic", 1111), line("Wave", 2222), line("SW Synth", 3333)});
     EXPECT_EQ(form->cb_Sound->Value(), "Wave");
     EXPECT_EQ(form->cxWavControl->value(), 2222);
-    EXPECT_EQ(settings->FWavDevice, "Wave");
+    EXPECT_EQ(settings->wavLine(), "Wave");
     form.reset();
 
     // The shown default finds a line whose name differs only in letter case.
@@ -130,8 +129,8 @@ TEST_F(MixerLinesTest, SavedNameIsComparedExactlyAndLookedUpIgnoringCase) {
     EXPECT_EQ(form->cb_Sound->Value(), "Wave");
     EXPECT_EQ(form->cxWavControl->value(), 4444);
     EXPECT_EQ(form->cxSWSynth->value(), 5555);
-    EXPECT_EQ(settings->FWavDevice, "Wave");
-    EXPECT_EQ(settings->FMidiDevice, "SW Synth");
+    EXPECT_EQ(settings->wavLine(), "Wave");
+    EXPECT_EQ(settings->midiLine(), "SW Synth");
 }
 
 TEST_F(MixerLinesTest, TwoLinesOfTheSameNameBothListedFirstOneUsed) {
@@ -166,7 +165,7 @@ TEST_F(MixerLinesTest, LineWithoutVolumeControlFromTheRefillDisablesTheItem) {
     EXPECT_EQ(form->cb_Sound->Value(), "Digital");
     EXPECT_FALSE(form->cb_Sound->isEnabled());
     EXPECT_EQ(form->cxWavControl->value(), 0) << "the slider keeps its value";
-    EXPECT_EQ(settings->FWavDevice, "Digital") << "the choice is stored all the same";
+    EXPECT_EQ(settings->wavLine(), "Digital") << "the choice is stored all the same";
 }
 
 TEST_F(MixerLinesTest, PlayersChoiceOfALineWithoutVolumeGreysTheEditorOnly) {
@@ -180,11 +179,11 @@ TEST_F(MixerLinesTest, PlayersChoiceOfALineWithoutVolumeGreysTheEditorOnly) {
     EXPECT_FALSE(form->cb_Sound->EditorEnabled());
     EXPECT_TRUE(form->cb_Sound->isEnabled()) << "the player can still choose another line";
     EXPECT_EQ(form->cxWavControl->value(), 21000);
-    EXPECT_EQ(settings->FWavDevice, "Digital");
+    EXPECT_EQ(settings->wavLine(), "Digital");
 
     QTest::keyClick(form->cb_Sound, Qt::Key_Up); // back to "Wave"
     EXPECT_TRUE(form->cb_Sound->EditorEnabled());
-    EXPECT_EQ(settings->FWavDevice, "Wave");
+    EXPECT_EQ(settings->wavLine(), "Wave");
     EXPECT_TRUE(form->timer_form->isActive()) << "a choice from the list is a use of the ribbon";
 }
 
@@ -198,7 +197,7 @@ TEST_F(MixerLinesTest, TypedMusicLineNameThatIsNoEntryActsOnTheMaster) {
     QTest::keyClick(form->cb_music->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(form->cb_music->Value(), "Speakers");
     EXPECT_EQ(form->cxSWSynth->value(), 40000);
-    EXPECT_EQ(settings->FMidiDevice, "Speakers");
+    EXPECT_EQ(settings->midiLine(), "Speakers");
     form->cxSWSynth->setValue(100);
     EXPECT_EQ(mixer->Line(0, -1)->Left, 100);
 }
@@ -221,13 +220,13 @@ TEST_F(MixerLinesTest, WhileTheListsAreRefilledTheChangesDoNothing) {
 }
 
 TEST_F(MixerLinesTest, WithoutADestinationTheListsStayEmptyAndShowTheDefaults) {
-    settings->FWavDevice = QStringLiteral("Wave");
+    settings->setWavLine(QStringLiteral("Wave"));
     SetMixerFactory([this] {
         auto scripted = std::make_unique<TScriptedMixer>();
         mixer = scripted.get();
         return scripted;
     });
-    form = std::make_unique<T_frm_main>();
+    form = std::make_unique<T_frm_main>(*settings);
     EXPECT_TRUE(form->cb_Sound->Items().isEmpty());
     EXPECT_TRUE(form->cb_music->Items().isEmpty());
     EXPECT_EQ(form->cb_Sound->Value(), "Wave");

@@ -3,7 +3,7 @@
 #include "ui/Ribbon.h"
 #include "audio/MixerScripted.h"
 #include "shell/Dialogs.h"
-#include "shell/globals_unit.h"
+#include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/ApplicationEvents.h"
 #include "ui/Image.h"
@@ -39,23 +39,22 @@ class RibbonTest : public ::testing::Test {
   protected:
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
-    std::unique_ptr<TGlobals> settings;
+    std::unique_ptr<Settings> settings;
     TScriptedMixer* mixer = nullptr; // owned by the window
     std::unique_ptr<T_frm_main> form;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<TGlobals>(dir.path());
-        Globals = settings.get();
-        settings->FNick = QStringLiteral("Neo");
-        settings->FEmail = QStringLiteral("neo@matrix.org");
+        settings = std::make_unique<Settings>(dir.path());
+        settings->setNick(QStringLiteral("Neo"));
+        settings->setEmail(QStringLiteral("neo@matrix.org"));
         // A mixer without destinations, as on a machine without a sound card.
         SetMixerFactory([this] {
             auto scripted = std::make_unique<TScriptedMixer>();
             mixer = scripted.get();
             return scripted;
         });
-        form = std::make_unique<T_frm_main>();
+        form = std::make_unique<T_frm_main>(*settings);
     }
 
     void TearDown() override {
@@ -480,9 +479,9 @@ TEST_F(RibbonTest, NickAndEmailComeFromTheSettingsAndGoBackThere) {
     form->cxNick->setFocus();
     form->cxNick->selectAll();
     QTest::keyClicks(form->cxNick, "Ze");
-    EXPECT_EQ(Globals->FNick, "Ze") << "each change goes straight into the settings";
+    EXPECT_EQ(settings->nick(), "Ze") << "each change goes straight into the settings";
     QTest::keyClicks(form->cxNick, "d");
-    EXPECT_EQ(Globals->FNick, "Zed");
+    EXPECT_EQ(settings->nick(), "Zed");
 
     form.reset();
     settings.reset(); // writes app.ini
@@ -498,7 +497,7 @@ TEST_F(RibbonTest, EmailEditRefusesKeystrokesNoAddressCanContinue) {
     QTest::keyClick(form->cxEmail, Qt::Key_Backspace);
     QTest::keyClicks(form->cxEmail, "a-b@x.y");
     EXPECT_EQ(form->cxEmail->text(), "ab@x.y") << "the hyphen was taken";
-    EXPECT_EQ(Globals->FEmail, "neo@matrix.org") << "a text that is no address was posted";
+    EXPECT_EQ(settings->email(), "neo@matrix.org") << "a text that is no address was posted";
     // Leaving the edit with no address brings back the last one.
     form->cxNick->setFocus();
     EXPECT_EQ(form->cxEmail->text(), "neo@matrix.org");
@@ -508,7 +507,7 @@ TEST_F(RibbonTest, EmailEditRefusesKeystrokesNoAddressCanContinue) {
     QTest::keyClick(form->cxEmail, Qt::Key_Backspace);
     QTest::keyClicks(form->cxEmail, "ab@cd.efg");
     EXPECT_EQ(form->cxEmail->text(), "ab@cd.efg");
-    EXPECT_EQ(Globals->FEmail, "ab@cd.efg");
+    EXPECT_EQ(settings->email(), "ab@cd.efg");
 }
 
 TEST(EmailExpression, AcceptsExactlyTheMatchingTexts) {
