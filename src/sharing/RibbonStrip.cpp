@@ -6,26 +6,26 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-TRibbonStrip::TRibbonStrip(QWidget* parent) : QWidget(parent), FScheme(&ColorScheme(QStringLiteral("Blue"))) {
+RibbonStrip::RibbonStrip(QWidget* parent) : QWidget(parent), m_scheme(&ColorScheme(QStringLiteral("Blue"))) {
     setFocusPolicy(Qt::NoFocus);
     setFixedHeight(kHeight);
 }
 
-QString TRibbonStrip::ColorSchemeName() const {
-    return FScheme->Name;
+QString RibbonStrip::colorSchemeName() const {
+    return m_scheme->Name;
 }
 
-void TRibbonStrip::SetColorSchemeName(const QString& name) {
-    FScheme = &ColorScheme(name);
+void RibbonStrip::setColorSchemeName(const QString& name) {
+    m_scheme = &ColorScheme(name);
     update();
 }
 
-void TRibbonStrip::paintEvent(QPaintEvent*) {
+void RibbonStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QLinearGradient fill(0, 0, 0, height());
-    fill.setColorAt(0, FScheme->RibbonTop);
-    fill.setColorAt(1, FScheme->RibbonBottom);
+    fill.setColorAt(0, m_scheme->RibbonTop);
+    fill.setColorAt(1, m_scheme->RibbonBottom);
     p.fillRect(rect(), fill);
-    p.setPen(FScheme->GroupBorder);
+    p.setPen(m_scheme->GroupBorder);
     p.drawLine(0, height() - 1, width(), height() - 1);
 }

@@ -10,14 +10,14 @@ class QStackedWidget;
 class Settings;
 class TEffectLabel;
 class TMovementRecording;
-class TRadioGroup;
-class TRibbonStrip;
+class RadioGroup;
+class RibbonStrip;
 
 class T_frmVictory : public QDialog {
     Q_OBJECT
   public:
     // The winner actions in the order of the radio group.
-    enum TWinnerAction { waShare = 0, waSave = 1, waNone = 2 };
+    enum WinnerAction { waShare = 0, waSave = 1, waNone = 2 };
 
     // owner is the main window, caption "Victory Dialog"; levelText and movesText are the finished
     // level and its move count as they are sent (at least 3 and 6 digits). The recording is the
@@ -34,13 +34,13 @@ class T_frmVictory : public QDialog {
     // Paints the ribbon strip and the dialog's accents in the main window's colour scheme (an
     // unknown name gives "Blue").
     void SetColorScheme(const QString& name);
-    QString ColorSchemeName() const;
+    QString colorSchemeName() const;
     // The colour shown around the award picture.
     void SetAwardBackground(const QColor& color);
 
     // Components, named as the window description names them. The caller puts the next level's
     // code into lblpass.
-    TRibbonStrip* Ribbon;
+    RibbonStrip* Ribbon;
     QStackedWidget* cxpanBase;
     QWidget* tab_Base;
     TEffectLabel* lblCon;
@@ -49,30 +49,27 @@ class T_frmVictory : public QDialog {
     QLabel* Image;
     QLabel* lblpassword;
     QLabel* lblpass;
-    TRadioGroup* cxRG;
+    RadioGroup* cxRG;
     QPushButton* cxOK;
-
-    // Runs the chosen winner action and remembers the choice in the settings. Errors of the save
-    // go to the caller; the share reports its own outcome to the player.
-    void cxOKClick();
-
-    const TMovementRecording& FMovements;
-    const QString FLevelText;
-    const QString FMovesText;
-    const QString FNick;
-    const QString FEmail;
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    // The settings handed in by useSettings; none until then.
-    Settings* m_settings = nullptr;
-
-    void FormShow();
+    // Runs the chosen winner action and remembers the choice in the settings. Errors of the save
+    // go to the caller; the share reports its own outcome to the player.
+    void runWinnerAction();
     void okPressed();
     void shareMyPath();
     void saveMyPath();
+
+    const TMovementRecording& m_movements;
+    const QString m_levelText;
+    const QString m_movesText;
+    const QString m_nick;
+    const QString m_email;
+    // The settings handed in by useSettings; none until then.
+    Settings* m_settings = nullptr;
 };
 
 // Tells the player how a submission ended: a numbered failure text in a warning box with its help,
