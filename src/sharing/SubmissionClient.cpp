@@ -38,6 +38,15 @@ QByteArray newBoundary() {
     return "CratewrightBoundary" + QByteArray::number(random, 16).rightJustified(16, '0');
 }
 
+// Requests of the submission go where they are sent (a redirect is an answer of its own), and each
+// gives up after timeoutMs without sending or receiving anything, connecting included.
+QNetworkRequest prepared(const QNetworkRequest& request, int timeoutMs) {
+    QNetworkRequest copy(request);
+    copy.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    copy.setTransferTimeout(timeoutMs);
+    return copy;
+}
+
 } // namespace
 
 SubmissionClient::SubmissionClient(const Submission& submission, const QString& tempDir,
@@ -73,8 +82,9 @@ void SubmissionClient::start() {
     }
     QNetworkRequest request(endpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-    post(request,
-         formBody(m_submission.levelText, m_submission.movesText, m_submission.nick, m_submission.email));
+    const QByteArray body =
+        formBody(m_submission.levelText, m_submission.movesText, m_submission.nick, m_submission.email);
+    watch(m_network->post(prepared(request, m_settings.timeoutMs), body));
 }
 
 void SubmissionClient::release() {
@@ -92,14 +102,6 @@ void SubmissionClient::abandon() {
     m_abandoned = true;
     // Aborting finishes the reply at once, and with it the submission.
     m_reply->abort();
-}
-
-void SubmissionClient::post(const QNetworkRequest& request, const QByteArray& body) {
-    QNetworkRequest prepared(request);
-    // Requests of the submission go where they are sent: a redirect is an answer of its own.
-    prepared.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    prepared.setTransferTimeout(m_settings.timeoutMs);
-    watch(m_network->post(prepared, body));
 }
 
 void SubmissionClient::watch(QNetworkReply* reply) {
@@ -219,9 +221,7 @@ void SubmissionClient::upload(const QString& address) {
         request.setRawHeader("userfile", headerSafe(path));
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArray("multipart/form-data; boundary=" + boundary));
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.setTransferTimeout(m_settings.timeoutMs);
-        QNetworkReply* reply = m_network->post(request, body.get());
+        QNetworkReply* reply = m_network->post(prepared(request, m_settings.timeoutMs), body.get());
         body.release()->setParent(reply);
         watch(reply);
     } catch (const std::exception& e) {

@@ -11,7 +11,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QNetworkRequest;
 class TemporaryMovementFile;
 
 // What a submission sends: the finished level, its move count (both as sent, at least 3 and 6
@@ -70,7 +69,6 @@ class SubmissionClient : public QObject {
   private:
     enum class Stage { Ready, Form, Upload, Done };
 
-    void post(const QNetworkRequest& request, const QByteArray& body);
     void watch(QNetworkReply* reply);
     void readSome();
     void replyFinished();
