@@ -30,8 +30,10 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	$(TEST_ENV) ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
 
-# The sharing tests (the submission worker, its dialogs and the local test server) under
-# ThreadSanitizer. Qt and GLib are not instrumented, so their internal accesses are left out
+# The sharing tests (the submission client, its dialogs and the local test server) under
+# ThreadSanitizer. The client itself runs on the GUI thread, but Qt Network resolves names and the
+# test server answers on threads of their own; this shows that what we hand across is synchronised.
+# Qt and GLib are not instrumented, so their internal accesses are left out
 # (ignore_noninstrumented_modules); what they synchronise, and all of our code, is still watched.
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCW_SANITIZE=thread -DCW_BUILD_BENCH=OFF

@@ -2,6 +2,7 @@
 // sprites and the recording, without painting (the window is never shown); and one level start from
 // F5 to the drawn board with its music started.
 #include "board/BoardView.h"
+#include "shell/Settings.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -34,7 +35,8 @@ void prepareLevel(const QTemporaryDir& dir) {
 void BM_WalkKey(benchmark::State& state) {
     QTemporaryDir dir;
     prepareLevel(dir);
-    MainWindow form;
+    Settings settings(dir.path());
+    MainWindow form(settings);
     form.setDataDirectory(dir.path());
     form.restartLevel();
     Qt::Key key = Qt::Key_Right;
@@ -54,7 +56,8 @@ BENCHMARK(BM_WalkKey);
 void BM_PushKey(benchmark::State& state) {
     QTemporaryDir dir;
     prepareLevel(dir);
-    MainWindow form;
+    Settings settings(dir.path());
+    MainWindow form(settings);
     form.setDataDirectory(dir.path());
     form.restartLevel();
     const auto press = [&form](Qt::Key key) {
@@ -82,7 +85,8 @@ void BM_LevelStart(benchmark::State& state) {
     prepareLevel(dir);
     QDir().mkpath(dir.filePath("music"));
     QFile::copy(QStringLiteral(CW_SOURCE_DIR "/data/music/level01.mid"), dir.filePath("music/level01.mid"));
-    MainWindow form;
+    Settings settings(dir.path());
+    MainWindow form(settings);
     form.setDataDirectory(dir.path());
     QImage canvas(form.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

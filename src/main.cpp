@@ -1,7 +1,10 @@
-// Program entry: settings first, then the application, the main window and the event loop.
+// Program entry: settings first, then the exception handler, the application, the main window and
+// the event loop.
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
-#include "shell/globals_unit.h"
+#include "shell/ExceptionHandler.h"
+#include "shell/Guarded.h"
+#include "shell/Settings.h"
 #include "ui/QtDialogs.h"
 #include "ui/TApplication.h"
 #include "ui/MainWindow.h"
@@ -11,9 +14,11 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    // The settings object comes before anything else and goes after everything else.
+    // The settings come before anything else and go after everything else: the window reads them
+    // while it is made and changes them while the game runs, and they are saved when they go.
+    std::unique_ptr<Settings> settings;
     try {
-        Globals = new TGlobals();
+        settings = std::make_unique<Settings>();
     } catch (const std::exception& e) {
         // Without its settings file the game cannot keep anything the player does; say so plainly
         // instead of vanishing.
@@ -29,20 +34,23 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        TApplication app(argc, argv);
-        TQtDialogs dialogs;
-        SetDialogs(&dialogs);
-        try {
-            auto form = std::make_unique<MainWindow>();
-            form->show();
-            exitCode = app.exec();
-        } catch (std::exception& e) {
-            ReportException(TSender(&app), e);
+        // The log is named after the day the game started, beside app.ini.
+        ExceptionHandler handler(settings->programDir());
+        installExceptionHandler(&handler);
+        {
+            TApplication app(argc, argv);
+            TQtDialogs dialogs;
+            SetDialogs(&dialogs);
+            guarded(&app, [&] {
+                auto form = std::make_unique<MainWindow>(*settings);
+                form->show();
+                exitCode = app.exec();
+            });
+            SetDialogs(nullptr);
         }
-        SetDialogs(nullptr);
+        installExceptionHandler(nullptr);
     }
 
-    delete Globals;
-    Globals = nullptr;
+    settings.reset();
     return exitCode;
 }

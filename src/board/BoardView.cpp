@@ -6,7 +6,7 @@
 #include "levels/GameSession.h"
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
-#include "shell/globals_unit.h"
+#include "shell/ExceptionHandler.h"
 #include "ui/PlayfieldImage.h"
 
 #include <array>
@@ -31,7 +31,7 @@ BoardView::BoardView(const GameSession& session, QWidget* window, PlayfieldImage
     try {
         m_stepSound.LoadSound(programDirectory + QStringLiteral("sound/steps.wav"));
     } catch (std::exception& e) {
-        ReportException(TSender(m_window), e);
+        reportException(m_window, e);
     }
 
     connect(&session, &GameSession::levelStarted, this, &BoardView::showLevel);
@@ -50,7 +50,7 @@ void BoardView::deleteCrates() {
 }
 
 void BoardView::reportError(std::exception& error) {
-    ReportException(TSender(m_window), error);
+    reportException(m_window, error);
     Dialogs().MessageBox(TMsgIcon::Information, QStringLiteral("Unexpected error: ") + errorText(error), mbOK);
 }
 

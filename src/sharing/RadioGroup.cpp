@@ -5,37 +5,37 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
-    : QGroupBox(caption, parent), FButtons(new QButtonGroup(this)) {
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent), m_buttons(new QButtonGroup(this)) {
     setAlignment(Qt::AlignHCenter);
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
-        FButtons->addButton(button, i);
+        m_buttons->addButton(button, i);
         layout->addWidget(button);
     }
 }
 
-int TRadioGroup::ItemIndex() const {
-    return FButtons->checkedId();
+int RadioGroup::itemIndex() const {
+    return m_buttons->checkedId();
 }
 
-void TRadioGroup::SetItemIndex(int index) {
-    if (index >= 0 && index < Count()) {
-        FButtons->button(index)->setChecked(true);
+void RadioGroup::setItemIndex(int index) {
+    if (index >= 0 && index < count()) {
+        m_buttons->button(index)->setChecked(true);
         return;
     }
     // An exclusive group never lets its last checked button go; it is opened for the moment.
-    FButtons->setExclusive(false);
-    for (QAbstractButton* button : FButtons->buttons())
+    m_buttons->setExclusive(false);
+    for (QAbstractButton* button : m_buttons->buttons())
         button->setChecked(false);
-    FButtons->setExclusive(true);
+    m_buttons->setExclusive(true);
 }
 
-QRadioButton* TRadioGroup::Item(int index) const {
-    return qobject_cast<QRadioButton*>(FButtons->button(index));
+QRadioButton* RadioGroup::item(int index) const {
+    return qobject_cast<QRadioButton*>(m_buttons->button(index));
 }
 
-int TRadioGroup::Count() const {
-    return static_cast<int>(FButtons->buttons().size());
+int RadioGroup::count() const {
+    return static_cast<int>(m_buttons->buttons().size());
 }

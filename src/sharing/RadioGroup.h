@@ -7,19 +7,19 @@
 class QButtonGroup;
 class QRadioButton;
 
-class TRadioGroup : public QGroupBox {
+class RadioGroup : public QGroupBox {
     Q_OBJECT
   public:
-    TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
+    RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
 
     // The index of the chosen item, -1 when none is chosen.
-    int ItemIndex() const;
+    int itemIndex() const;
     // Chooses the item at index; an index outside the items leaves none chosen.
-    void SetItemIndex(int index);
+    void setItemIndex(int index);
 
-    QRadioButton* Item(int index) const;
-    int Count() const;
+    QRadioButton* item(int index) const;
+    int count() const;
 
   private:
-    QButtonGroup* FButtons;
+    QButtonGroup* m_buttons;
 };

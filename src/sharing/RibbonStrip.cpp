@@ -6,27 +6,26 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-TRibbonStrip::TRibbonStrip(QWidget* parent)
-    : QWidget(parent), FScheme(&ColorScheme::byName(QStringLiteral("Blue"))) {
+RibbonStrip::RibbonStrip(QWidget* parent) : QWidget(parent), m_scheme(&ColorScheme::byName(QStringLiteral("Blue"))) {
     setFocusPolicy(Qt::NoFocus);
     setFixedHeight(kHeight);
 }
 
-QString TRibbonStrip::ColorSchemeName() const {
-    return FScheme->name;
+QString RibbonStrip::colorSchemeName() const {
+    return m_scheme->name;
 }
 
-void TRibbonStrip::SetColorSchemeName(const QString& name) {
-    FScheme = &ColorScheme::byName(name);
+void RibbonStrip::setColorSchemeName(const QString& name) {
+    m_scheme = &ColorScheme::byName(name);
     update();
 }
 
-void TRibbonStrip::paintEvent(QPaintEvent*) {
+void RibbonStrip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QLinearGradient fill(0, 0, 0, height());
-    fill.setColorAt(0, FScheme->ribbonTop);
-    fill.setColorAt(1, FScheme->ribbonBottom);
+    fill.setColorAt(0, m_scheme->ribbonTop);
+    fill.setColorAt(1, m_scheme->ribbonBottom);
     p.fillRect(rect(), fill);
-    p.setPen(FScheme->groupBorder);
+    p.setPen(m_scheme->groupBorder);
     p.drawLine(0, height() - 1, width(), height() - 1);
 }

@@ -6,21 +6,21 @@
 
 struct ColorScheme;
 
-class TRibbonStrip : public QWidget {
+class RibbonStrip : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kHeight = 24;
 
-    explicit TRibbonStrip(QWidget* parent = nullptr);
+    explicit RibbonStrip(QWidget* parent = nullptr);
 
-    QString ColorSchemeName() const;
+    QString colorSchemeName() const;
     // An unknown name paints the strip in "Blue".
-    void SetColorSchemeName(const QString& name);
-    const ColorScheme& Scheme() const { return *FScheme; }
+    void setColorSchemeName(const QString& name);
+    const ColorScheme& scheme() const { return *m_scheme; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    const ColorScheme* FScheme;
+    const ColorScheme* m_scheme;
 };

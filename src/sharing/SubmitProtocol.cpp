@@ -132,15 +132,15 @@ QList<QByteArray> splitCommaText(const QByteArray& line) {
     return fields;
 }
 
-TSubmitReply parseSubmitReply(const QByteArray& reply) {
-    TSubmitReply result;
+SubmitReply parseSubmitReply(const QByteArray& reply) {
+    SubmitReply result;
     const std::optional<QByteArray> line = firstReplyLine(reply);
     if (!line) return result;
     const QList<QByteArray> fields = splitCommaText(*line);
     if (fields.size() != 3 || fields[1] != "1") return result;
-    result.Accepted = true;
-    result.ResultText = fromProtocolBytes(fields[0]);
-    result.UploadAddress = fromProtocolBytes(fields[2]);
+    result.accepted = true;
+    result.resultText = fromProtocolBytes(fields[0]);
+    result.uploadAddress = fromProtocolBytes(fields[2]);
     return result;
 }
 

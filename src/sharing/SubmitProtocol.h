@@ -38,12 +38,12 @@ std::optional<QByteArray> firstReplyLine(const QByteArray& reply);
 QList<QByteArray> splitCommaText(const QByteArray& line);
 
 // What the reply to the submission form says.
-struct TSubmitReply {
-    bool Accepted = false; // exactly three fields, the second exactly "1"
-    QString ResultText;    // field 1: the text for the player
-    QString UploadAddress; // field 3: where the movements go
+struct SubmitReply {
+    bool accepted = false; // exactly three fields, the second exactly "1"
+    QString resultText;    // field 1: the text for the player
+    QString uploadAddress; // field 3: where the movements go
 };
-TSubmitReply parseSubmitReply(const QByteArray& reply);
+SubmitReply parseSubmitReply(const QByteArray& reply);
 
 // The failure texts, numbered for the help: the first for a failed form post or temporary file,
 // the second for a failed upload. The error's own message follows the fixed text.

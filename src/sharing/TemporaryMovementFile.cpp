@@ -70,9 +70,9 @@ QString temporaryMovementPath(const QString& tempDir, const QString& movesText) 
     return temporaryMovementFolder(tempDir) + movesText + QStringLiteral(".cwm");
 }
 
-TTemporaryMovementFile::TTemporaryMovementFile(const QString& tempDir, const QString& movesText,
-                                               const QByteArray& bytes)
-    : FPath(temporaryMovementPath(tempDir, movesText)) {
+TemporaryMovementFile::TemporaryMovementFile(const QString& tempDir, const QString& movesText,
+                                             const QByteArray& bytes)
+    : m_path(temporaryMovementPath(tempDir, movesText)) {
     const QString fileName = movesText + QStringLiteral(".cwm");
     if (fileName.contains(u'/') || movesText.isEmpty())
         throw Exception(QStringLiteral("The move count %1 cannot name a file.").arg(movesText));
@@ -84,11 +84,11 @@ TTemporaryMovementFile::TTemporaryMovementFile(const QString& tempDir, const QSt
     // before (a file of an earlier submission, or a link) is never followed or reused.
     const QByteArray name = QFile::encodeName(fileName);
     if (::unlinkat(dir.fd, name.constData(), 0) != 0 && errno != ENOENT)
-        fail(QStringLiteral("Cannot replace the file"), FPath, errno);
+        fail(QStringLiteral("Cannot replace the file"), m_path, errno);
 
     Descriptor file;
     file.fd = ::openat(dir.fd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (file.fd < 0) fail(QStringLiteral("Cannot create the file"), FPath, errno);
+    if (file.fd < 0) fail(QStringLiteral("Cannot create the file"), m_path, errno);
 
     qsizetype written = 0;
     while (written < bytes.size()) {
@@ -96,30 +96,31 @@ TTemporaryMovementFile::TTemporaryMovementFile(const QString& tempDir, const QSt
             ::write(file.fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail(QStringLiteral("Cannot write the file"), FPath, errno);
+            fail(QStringLiteral("Cannot write the file"), m_path, errno);
         }
         written += n;
     }
-    FDescriptor = file.release();
+    m_descriptor = file.release();
 }
 
-TTemporaryMovementFile::~TTemporaryMovementFile() {
-    if (FDescriptor >= 0) ::close(FDescriptor);
+TemporaryMovementFile::~TemporaryMovementFile() {
+    if (m_descriptor >= 0) ::close(m_descriptor);
 }
 
-std::unique_ptr<QFile> TTemporaryMovementFile::OpenForReading() const {
-    const int fd = ::fcntl(FDescriptor, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) fail(QStringLiteral("Cannot open the file"), FPath, errno);
+std::unique_ptr<QFile> TemporaryMovementFile::openForReading() const {
+    const int fd = ::fcntl(m_descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) fail(QStringLiteral("Cannot open the file"), m_path, errno);
     // The copy shares the file position with the descriptor that wrote it: rewind it.
     if (::lseek(fd, 0, SEEK_SET) != 0) {
         const int error = errno;
         ::close(fd);
-        fail(QStringLiteral("Cannot open the file"), FPath, error);
+        fail(QStringLiteral("Cannot open the file"), m_path, error);
     }
     auto file = std::make_unique<QFile>();
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw Exception(QStringLiteral("Cannot open the file %1: %2").arg(shown(FPath), file->errorString()));
+        throw Exception(
+            QStringLiteral("Cannot open the file %1: %2").arg(shown(m_path), file->errorString()));
     }
     return file;
 }

@@ -14,24 +14,24 @@ QString temporaryMovementFolder(const QString& tempDir);
 // The path of the movement file for a move count: the folder, the move text and ".cwm".
 QString temporaryMovementPath(const QString& tempDir, const QString& movesText);
 
-class TTemporaryMovementFile {
+class TemporaryMovementFile {
   public:
     // Makes the folder when it is missing (only the current user may open it), refuses a folder
     // that is a link or belongs to someone else, replaces any file of the name with a new one and
     // writes bytes into it. Throws Exception with the reason.
-    TTemporaryMovementFile(const QString& tempDir, const QString& movesText, const QByteArray& bytes);
-    ~TTemporaryMovementFile();
+    TemporaryMovementFile(const QString& tempDir, const QString& movesText, const QByteArray& bytes);
+    ~TemporaryMovementFile();
 
-    TTemporaryMovementFile(const TTemporaryMovementFile&) = delete;
-    TTemporaryMovementFile& operator=(const TTemporaryMovementFile&) = delete;
+    TemporaryMovementFile(const TemporaryMovementFile&) = delete;
+    TemporaryMovementFile& operator=(const TemporaryMovementFile&) = delete;
 
-    const QString& Path() const { return FPath; }
+    const QString& path() const { return m_path; }
 
     // The file just written, from its first byte, open for reading. It reads the very file this
     // object wrote, even when another submission has replaced the name since. Throws Exception.
-    std::unique_ptr<QFile> OpenForReading() const;
+    std::unique_ptr<QFile> openForReading() const;
 
   private:
-    QString FPath;
-    int FDescriptor = -1;
+    QString m_path;
+    int m_descriptor = -1;
 };

@@ -4,13 +4,16 @@
 #include "recordings/MovementRecording.h"
 #include "sharing/RadioGroup.h"
 #include "sharing/RibbonStrip.h"
-#include "sharing/_frm_SendPath_Unit.h"
+#include "sharing/SubmissionProgressDialog.h"
+#include "sharing/SubmitEndpoint.h"
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
+#include "shell/Guarded.h"
 #include "shell/LogFormat.h"
-#include "shell/globals_unit.h"
-#include "ui/ColorScheme.h"
+#include "shell/ProgramDirectory.h"
+#include "shell/Settings.h"
 #include "ui/EffectLabel.h"
+#include "ui/ColorScheme.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -60,7 +63,7 @@ T_frmVictory::T_frmVictory(QWidget* owner, const QString& caption, const QString
                            const TMovementRecording& movements)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      FMovements(movements), FLevelText(levelText), FMovesText(movesText), FNick(nick), FEmail(email) {
+      m_movements(movements), m_levelText(levelText), m_movesText(movesText), m_nick(nick), m_email(email) {
     setObjectName(QStringLiteral("_frmVictory"));
     setWindowTitle(caption);
     setModal(true);
@@ -69,13 +72,13 @@ T_frmVictory::T_frmVictory(QWidget* owner, const QString& caption, const QString
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    Ribbon = new TRibbonStrip(this);
+    Ribbon = new RibbonStrip(this);
     Ribbon->setObjectName(QStringLiteral("Ribbon"));
-    Ribbon->setGeometry(0, 0, 435, TRibbonStrip::kHeight);
+    Ribbon->setGeometry(0, 0, 435, RibbonStrip::kHeight);
 
     cxpanBase = new QStackedWidget(this);
     cxpanBase->setObjectName(QStringLiteral("cxpanBase"));
-    cxpanBase->setGeometry(0, TRibbonStrip::kHeight, 435, 362 - TRibbonStrip::kHeight);
+    cxpanBase->setGeometry(0, RibbonStrip::kHeight, 435, 362 - RibbonStrip::kHeight);
     cxpanBase->setFocusPolicy(Qt::NoFocus);
     tab_Base = new QWidget(cxpanBase);
     tab_Base->setObjectName(QStringLiteral("tab_Base"));
@@ -119,10 +122,10 @@ T_frmVictory::T_frmVictory(QWidget* owner, const QString& caption, const QString
     lblpass->setGeometry(92, 296, 240, 26);
     lblpass->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    cxRG = new TRadioGroup(QStringLiteral("Winner Action:"),
-                           {QStringLiteral("Share My Path with Others"),
-                            QStringLiteral("Save My Path On Disk"), QStringLiteral("No Action")},
-                           tab_Base);
+    cxRG = new RadioGroup(QStringLiteral("Winner Action:"),
+                          {QStringLiteral("Share My Path with Others"),
+                           QStringLiteral("Save My Path On Disk"), QStringLiteral("No Action")},
+                          tab_Base);
     cxRG->setObjectName(QStringLiteral("cxRG"));
     cxRG->setGeometry(199, 162, 216, 123);
 
@@ -133,24 +136,29 @@ T_frmVictory::T_frmVictory(QWidget* owner, const QString& caption, const QString
     connect(cxOK, &QPushButton::clicked, this, &T_frmVictory::okPressed);
 
     SetColorScheme(QStringLiteral("Blue"));
-    cxRG->SetItemIndex(Globals != nullptr ? Globals->FLastVictory : 0);
+    cxRG->setItemIndex(waShare);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void T_frmVictory::SetColorScheme(const QString& name) {
-    Ribbon->SetColorSchemeName(name);
-    QPalette accent = cxRG->palette();
-    accent.setColor(QPalette::WindowText, Ribbon->Scheme().captionText);
-    cxRG->setPalette(accent);
-    // The items keep the ordinary text colour; only the group's caption takes the scheme's.
-    for (int i = 0; i < cxRG->Count(); ++i)
-        cxRG->Item(i)->setPalette(palette());
+void T_frmVictory::useSettings(Settings& settings) {
+    m_settings = &settings;
+    cxRG->setItemIndex(settings.lastVictory());
 }
 
-QString T_frmVictory::ColorSchemeName() const {
-    return Ribbon->ColorSchemeName();
+void T_frmVictory::SetColorScheme(const QString& name) {
+    Ribbon->setColorSchemeName(name);
+    QPalette accent = cxRG->palette();
+    accent.setColor(QPalette::WindowText, Ribbon->scheme().captionText);
+    cxRG->setPalette(accent);
+    // The items keep the ordinary text colour; only the group's caption takes the scheme's.
+    for (int i = 0; i < cxRG->count(); ++i)
+        cxRG->item(i)->setPalette(palette());
+}
+
+QString T_frmVictory::colorSchemeName() const {
+    return Ribbon->colorSchemeName();
 }
 
 void T_frmVictory::SetAwardBackground(const QColor& color) {
@@ -161,27 +169,19 @@ void T_frmVictory::SetAwardBackground(const QColor& color) {
 
 void T_frmVictory::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
-}
-
-void T_frmVictory::FormShow() {
     cxOK->setFocus();
 }
 
 void T_frmVictory::okPressed() {
     // The winner action runs while the dialog is still up; an error of it is reported like any
     // other error of an event, and the dialog closes all the same.
-    try {
-        cxOKClick();
-    } catch (std::exception& e) {
-        ReportException(TSender(this), e);
-    }
+    guarded(this, [this] { runWinnerAction(); });
     accept();
 }
 
-void T_frmVictory::cxOKClick() {
-    const int action = cxRG->ItemIndex();
-    if (Globals != nullptr) Globals->FLastVictory = action;
+void T_frmVictory::runWinnerAction() {
+    const int action = cxRG->itemIndex();
+    if (m_settings != nullptr) m_settings->setLastVictory(action);
     switch (action) {
     case waShare:
         shareMyPath();
@@ -195,11 +195,14 @@ void T_frmVictory::cxOKClick() {
 }
 
 void T_frmVictory::shareMyPath() {
-    std::unique_ptr<T_frmSendPath> progress;
+    const QString iniFile =
+        m_settings != nullptr ? m_settings->iniFile() : programDirectory() + QStringLiteral("app.ini");
+    const Submission submission{m_levelText, m_movesText, m_nick, m_email, m_movements.Bytes()};
+    std::unique_ptr<SubmissionProgressDialog> progress;
     try {
-        progress =
-            std::make_unique<T_frmSendPath>(this, QStringLiteral("Sending My Victory Movements To Server"),
-                                            FLevelText, FMovesText, FNick, FEmail, FMovements);
+        progress = std::make_unique<SubmissionProgressDialog>(
+            this, QStringLiteral("Sending My Victory Movements To Server"), submission,
+            SubmitSettings{submitEndpoint(iniFile)});
     } catch (const std::exception& e) {
         Dialogs().MessageBox(TMsgIcon::Warning,
                              QStringLiteral("The solution could not be sent: ") + errorText(e), mbOK);
@@ -209,7 +212,7 @@ void T_frmVictory::shareMyPath() {
         progress->exec();
     } catch (const std::exception& e) {
         // Whatever went wrong while the bar was up, the player hears how far the submission got.
-        const QString result = progress->FResultText;
+        const QString result = progress->resultText();
         progress.reset();
         if (result.isEmpty())
             Dialogs().MessageBox(TMsgIcon::Warning,
@@ -218,7 +221,7 @@ void T_frmVictory::shareMyPath() {
             showSubmissionResult(result);
         return;
     }
-    const QString result = progress->FResultText;
+    const QString result = progress->resultText();
     progress.reset();
     showSubmissionResult(result);
 }
@@ -227,5 +230,5 @@ void T_frmVictory::saveMyPath() {
     const std::optional<QString> path =
         Dialogs().SaveFileName(QStringLiteral("cratewright movements (*.cwm)"), QStringLiteral("cwm"));
     if (!path) return;
-    FMovements.SaveToFile(*path);
+    m_movements.SaveToFile(*path);
 }

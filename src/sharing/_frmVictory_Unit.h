@@ -7,35 +7,40 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class Settings;
 class EffectLabel;
 class TMovementRecording;
-class TRadioGroup;
-class TRibbonStrip;
+class RadioGroup;
+class RibbonStrip;
 
 class T_frmVictory : public QDialog {
     Q_OBJECT
   public:
     // The winner actions in the order of the radio group.
-    enum TWinnerAction { waShare = 0, waSave = 1, waNone = 2 };
+    enum WinnerAction { waShare = 0, waSave = 1, waNone = 2 };
 
     // owner is the main window, caption "Victory Dialog"; levelText and movesText are the finished
     // level and its move count as they are sent (at least 3 and 6 digits). The recording is the
     // main window's, held by reference: it must outlive the dialog, which copies what it sends.
-    // The winner action last chosen (Globals->FLastVictory) is preselected; a stored value that
-    // names no action leaves none chosen.
+    // The first action is preselected until useSettings hands in the settings.
     T_frmVictory(QWidget* owner, const QString& caption, const QString& levelText, const QString& movesText,
                  const QString& nick, const QString& email, const TMovementRecording& movements);
+
+    // Preselects the winner action last chosen; a stored value that names no action leaves none
+    // chosen. The choice made with O.K. goes back into settings, and a share posts to the address
+    // their file names. The settings must outlive the dialog.
+    void useSettings(Settings& settings);
 
     // Paints the ribbon strip and the dialog's accents in the main window's colour scheme (an
     // unknown name gives "Blue").
     void SetColorScheme(const QString& name);
-    QString ColorSchemeName() const;
+    QString colorSchemeName() const;
     // The colour shown around the award picture.
     void SetAwardBackground(const QColor& color);
 
     // Components, named as the window description names them. The caller puts the next level's
     // code into lblpass.
-    TRibbonStrip* Ribbon;
+    RibbonStrip* Ribbon;
     QStackedWidget* cxpanBase;
     QWidget* tab_Base;
     EffectLabel* lblCon;
@@ -44,27 +49,27 @@ class T_frmVictory : public QDialog {
     QLabel* Image;
     QLabel* lblpassword;
     QLabel* lblpass;
-    TRadioGroup* cxRG;
+    RadioGroup* cxRG;
     QPushButton* cxOK;
-
-    // Runs the chosen winner action and remembers the choice in the settings. Errors of the save
-    // go to the caller; the share reports its own outcome to the player.
-    void cxOKClick();
-
-    const TMovementRecording& FMovements;
-    const QString FLevelText;
-    const QString FMovesText;
-    const QString FNick;
-    const QString FEmail;
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void FormShow();
+    // Runs the chosen winner action and remembers the choice in the settings. Errors of the save
+    // go to the caller; the share reports its own outcome to the player.
+    void runWinnerAction();
     void okPressed();
     void shareMyPath();
     void saveMyPath();
+
+    const TMovementRecording& m_movements;
+    const QString m_levelText;
+    const QString m_movesText;
+    const QString m_nick;
+    const QString m_email;
+    // The settings handed in by useSettings; none until then.
+    Settings* m_settings = nullptr;
 };
 
 // Tells the player how a submission ended: a numbered failure text in a warning box with its help,

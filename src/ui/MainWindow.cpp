@@ -7,7 +7,9 @@
 #include "levels/LevelMenu.h"
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
-#include "shell/globals_unit.h"
+#include "shell/Guarded.h"
+#include "shell/ExceptionHandler.h"
+#include "shell/Settings.h"
 #include "ui/EffectLabel.h"
 #include "ui/FocusKeeper.h"
 #include "ui/MixerLines.h"
@@ -28,7 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(Settings& settings, QWidget* parent) : QWidget(parent), m_settings(settings) {
     setObjectName(QStringLiteral("_frm_main"));
     setWindowTitle(QStringLiteral("Cratewright v1.2"));
     // A fixed frame with a minimise button and no maximise button.
@@ -68,10 +70,10 @@ void MainWindow::createActions() {
     m_openAction = make("act_open", QStringLiteral("Open Cratewright Movements"));
     m_saveAction = make("act_Save_File", QStringLiteral("&Save Movements"));
 
-    connect(m_restartAction, &QAction::triggered, this, [this] { guarded([this] { restartLevel(); }); });
-    connect(m_closeAction, &QAction::triggered, this, [this] { guarded([this] { confirmClose(); }); });
-    connect(m_openAction, &QAction::triggered, this, [this] { guarded([this] { openMovements(); }); });
-    connect(m_saveAction, &QAction::triggered, this, [this] { guarded([this] { saveMovements(); }); });
+    connect(m_restartAction, &QAction::triggered, this, [this] { guarded(this, [this] { restartLevel(); }); });
+    connect(m_closeAction, &QAction::triggered, this, [this] { guarded(this, [this] { confirmClose(); }); });
+    connect(m_openAction, &QAction::triggered, this, [this] { guarded(this, [this] { openMovements(); }); });
+    connect(m_saveAction, &QAction::triggered, this, [this] { guarded(this, [this] { saveMovements(); }); });
 
     m_openAction->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     m_saveAction->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -122,7 +124,7 @@ void MainWindow::createComponents() {
     m_replayTimer = new QTimer(this);
     m_replayTimer->setObjectName(QStringLiteral("Timer_replay"));
     m_replayTimer->setInterval(500);
-    connect(m_replayTimer, &QTimer::timeout, this, [this] { guarded([this] { replayStep(); }); });
+    connect(m_replayTimer, &QTimer::timeout, this, [this] { guarded(this, [this] { replayStep(); }); });
 }
 
 void MainWindow::createRibbonParts() {
@@ -131,13 +133,13 @@ void MainWindow::createRibbonParts() {
     auto* focusKeeper = new FocusKeeper(this);
     connect(m_settingsRibbon, &SettingsRibbon::itemUsed, focusKeeper, &FocusKeeper::restart);
     new WindowMinimizer(this, m_minimizeAction, m_music);
-    new PlayerDetails(m_settingsRibbon->nickEdit(), m_settingsRibbon->emailEdit(), Globals, this);
+    new PlayerDetails(m_settingsRibbon->nickEdit(), m_settingsRibbon->emailEdit(), m_settings, this);
     // A mixer that cannot be opened is reported; the lists then stay empty and the sliders act on nothing.
     std::unique_ptr<TAudioMixer> mixer;
     runCreationStep([&mixer] { mixer = CreateAudioMixer(); });
     auto* mixerLines = new MixerLines(m_settingsRibbon->effectsSlider(), m_settingsRibbon->effectsList(),
                                       m_settingsRibbon->musicSlider(), m_settingsRibbon->musicList(),
-                                      std::move(mixer), Globals, this);
+                                      std::move(mixer), m_settings, this);
     mixerLines->fillLists();
 }
 
@@ -164,12 +166,12 @@ void MainWindow::createGame() {
     runCreationStep([this] {
         m_levelMenu = new LevelMenu(m_levelPopup, m_session);
         connect(m_levelMenu, &LevelMenu::levelChosen, this,
-                [this](int level) { guarded([this, level] { chooseLevel(level); }); });
+                [this](int level) { guarded(this, [this, level] { chooseLevel(level); }); });
     });
     connect(&m_session, &GameSession::levelStarted, this, &MainWindow::showLevel);
     connect(&m_session, &GameSession::moveCountChanged, this, &MainWindow::showMoveCount);
     connect(&m_session, &GameSession::levelCompleted, this, [this](int level, const QString& nextCode) {
-        guarded([this, level, &nextCode] { completeLevel(level, nextCode); });
+        guarded(this, [this, level, &nextCode] { completeLevel(level, nextCode); });
     });
 }
 
@@ -177,18 +179,7 @@ void MainWindow::runCreationStep(const std::function<void()>& step) {
     try {
         step();
     } catch (std::exception& e) {
-        ReportException(TSender(this), e);
-    }
-}
-
-void MainWindow::guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (std::exception& e) {
-        ReportException(TSender(this), e);
-    } catch (...) {
-        Exception unknown(QStringLiteral("Unknown error"));
-        ReportException(TSender(this), unknown);
+        reportException(this, e);
     }
 }
 
@@ -212,7 +203,7 @@ void MainWindow::releaseGame() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    guarded([this] { releaseGame(); });
+    guarded(this, [this] { releaseGame(); });
     QWidget::closeEvent(event);
 }
 

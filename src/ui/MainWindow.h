@@ -20,6 +20,7 @@ class QAction;
 class QMenu;
 class QTimer;
 class Ribbon;
+class Settings;
 class SettingsRibbon;
 class StatusBar;
 
@@ -32,7 +33,8 @@ class MainWindow : public QWidget {
     static constexpr int kImageTop = 147;
     static constexpr int kStatusBarTop = 782;
 
-    explicit MainWindow(QWidget* parent = nullptr);
+    // The settings outlive the window; the player's details and mixer lines are kept in them.
+    explicit MainWindow(Settings& settings, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The game itself; the window shows it and hands it the player's keys.
@@ -72,10 +74,6 @@ class MainWindow : public QWidget {
     // Runs one step of the window's creation; a failing step is reported and the next one runs,
     // so the window is always left complete enough to play.
     void runCreationStep(const std::function<void()>& step);
-    // Runs the work of a slot, an event handler or a timer. An error never travels on into Qt's
-    // dispatch: it goes to the exception handler, which logs it and shows it when it is meant for
-    // the player.
-    void guarded(const std::function<void()>& work);
 
     void chooseLevel(int level);
     void showLevel(int level);
@@ -101,6 +99,7 @@ class MainWindow : public QWidget {
     QAction* m_openAction = nullptr;     // "act_open"
     QAction* m_saveAction = nullptr;     // "act_Save_File"
 
+    Settings& m_settings;
     TMediaPlayer m_music;
     QString m_musicFile;
     QString m_dataDirectory;

@@ -7,7 +7,9 @@
 #include "levels/LevelMenu.h"
 #include "shell/Dialogs.h"
 #include "shell/Errors.h"
-#include "shell/globals_unit.h"
+#include "shell/Guarded.h"
+#include "shell/ExceptionHandler.h"
+#include "shell/Settings.h"
 #include "sharing/_frmVictory_Unit.h"
 #include "ui/EffectLabel.h"
 #include "ui/SettingsRibbon.h"
@@ -50,7 +52,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Held modifiers are not looked at: Shift or Ctrl with an arrow moves like the bare arrow.
-    guarded([this, key] { m_session.press(*key); });
+    guarded(this, [this, key] { m_session.press(*key); });
 }
 
 void MainWindow::restartLevel() {
@@ -62,7 +64,7 @@ void MainWindow::restartLevel() {
         if (m_music.IsOpen()) m_music.Stop();
         m_music.Close();
     } catch (std::exception& e) {
-        ReportException(TSender(this), e);
+        reportException(this, e);
     }
     processPendingMessages();
     // A level whose piece is missing or unplayable is played in silence; the error is logged.
@@ -72,7 +74,7 @@ void MainWindow::restartLevel() {
         m_music.Open();
         m_music.Play();
     } catch (std::exception& e) {
-        ReportException(TSender(this), e);
+        reportException(this, e);
     }
     processPendingMessages();
     try {
@@ -80,7 +82,7 @@ void MainWindow::restartLevel() {
     } catch (std::exception& e) {
         // The level is in play with what its map held up to the error; the player may restart it
         // or pick another.
-        ReportException(TSender(this), e);
+        reportException(this, e);
         Dialogs().MessageBox(TMsgIcon::Information, QStringLiteral("Unexpected error: ") + errorText(e), mbOK);
     }
 }
@@ -130,20 +132,21 @@ void MainWindow::completeLevel(int level, const QString& nextCode) {
     if (m_finishSound) m_finishSound->Play();
     try {
         // The nick and e-mail boxes and the settings hold the same values after every change.
-        const QString nick = Globals ? Globals->FNick : QString();
-        const QString email = Globals ? Globals->FEmail : QString();
+        const QString nick = m_settings.nick();
+        const QString email = m_settings.email();
         static const TMovementRecording kNoRecording;
         const TMovementRecording* recording = m_session.recording();
         const auto victory = std::make_unique<T_frmVictory>(this, QStringLiteral("Victory Dialog"), ZeroPadded(level, 3),
                                                             ZeroPadded(m_session.moveCount(), 6), nick, email,
                                                             recording ? *recording : kNoRecording);
+        victory->useSettings(m_settings);
         victory->lblpass->setText(level < kLastLevel ? nextCode : QStringLiteral("No more levels"));
         victory->SetColorScheme(m_settingsRibbon->colorSchemeName());
         victory->SetAwardBackground(m_settingsRibbon->paneColor());
         victory->exec();
     } catch (std::exception& e) {
         // The level stays finished on the board; the player can restart it or pick another.
-        ReportException(TSender(this), e);
+        reportException(this, e);
         return;
     }
     stopAllSounds();
@@ -157,13 +160,13 @@ void MainWindow::winGame() {
         m_finishSound->LoadFromFile(m_dataDirectory + QStringLiteral("sound/finish-game.wav"));
         m_finishSound->Play();
     } catch (std::exception& e) {
-        ReportException(TSender(this), e);
+        reportException(this, e);
     }
     Dialogs().MessageBox(TMsgIcon::Information, QStringLiteral("CONGRATULATION!\r\nYOU WON THE GAME"), mbOK);
     stopAllSounds();
     try {
         m_finishSound->LoadFromFile(m_dataDirectory + QStringLiteral("sound/finish-level.wav"));
     } catch (std::exception& e) {
-        ReportException(TSender(this), e);
+        reportException(this, e);
     }
 }

@@ -2,7 +2,7 @@
 #include "ui/MixerLines.h"
 
 #include "audio/Mixer.h"
-#include "shell/globals_unit.h"
+#include "shell/Settings.h"
 #include "ui/RibbonEdits.h"
 
 #include <optional>
@@ -14,7 +14,7 @@ const QString kDefaultMidiLine = QStringLiteral("SW Synth");
 } // namespace
 
 MixerLines::MixerLines(RibbonSlider* effectsSlider, RibbonComboBox* effectsList, RibbonSlider* musicSlider,
-                       RibbonComboBox* musicList, std::unique_ptr<TAudioMixer> mixer, TGlobals* settings,
+                       RibbonComboBox* musicList, std::unique_ptr<TAudioMixer> mixer, Settings& settings,
                        QObject* parent)
     : QObject(parent), m_effectsSlider(effectsSlider), m_effectsList(effectsList), m_musicSlider(musicSlider),
       m_musicList(musicList), m_mixer(std::move(mixer)), m_settings(settings) {
@@ -37,8 +37,8 @@ void MixerLines::fillLists() {
     // Without a destination 0 (or without any mixer device) both lists stay empty.
     if (const TMixerDestination* destination = m_mixer->Destination(0)) {
         for (const QString& name : destination->Connections) {
-            if (m_settings != nullptr && name == m_settings->FMidiDevice) musicChoice = name;
-            if (m_settings != nullptr && name == m_settings->FWavDevice) effectsChoice = name;
+            if (name == m_settings.midiLine()) musicChoice = name;
+            if (name == m_settings.wavLine()) effectsChoice = name;
             m_effectsList->addEntry(name);
             m_musicList->addEntry(name);
         }
@@ -51,7 +51,7 @@ void MixerLines::fillLists() {
 }
 
 void MixerLines::lineChanged(QObject* sender, RibbonComboBox* list, RibbonSlider* slider, bool stopWhenAbsent,
-                             QString* setting) {
+                             void (Settings::*remember)(const QString&)) {
     if (m_devicesUpdating) return;
     if (RibbonComboBox::fromSource(sender) != list) return;
     const int index = list->entryIndex(list->value());
@@ -67,17 +67,17 @@ void MixerLines::lineChanged(QObject* sender, RibbonComboBox* list, RibbonSlider
         list->setEnabled(enabled);
     // Setting the slider raises its change, which writes the level back to both channels of the line.
     if (enabled) slider->setValueFromCode(volume.Left);
-    if (setting != nullptr) *setting = list->value();
+    (m_settings.*remember)(list->value());
 }
 
 void MixerLines::effectsLineChanged(QObject* sender) {
     lineChanged(sender, m_effectsList, m_effectsSlider, /*stopWhenAbsent=*/true,
-                m_settings != nullptr ? &m_settings->FWavDevice : nullptr);
+                &Settings::setWavLine);
 }
 
 void MixerLines::musicLineChanged(QObject* sender) {
     lineChanged(sender, m_musicList, m_musicSlider, /*stopWhenAbsent=*/false,
-                m_settings != nullptr ? &m_settings->FMidiDevice : nullptr);
+                &Settings::setMidiLine);
 }
 
 void MixerLines::volumeChanged(QObject* sender, RibbonComboBox* list) {

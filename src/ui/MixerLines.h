@@ -9,7 +9,7 @@
 class RibbonComboBox;
 class RibbonSlider;
 class TAudioMixer;
-class TGlobals;
+class Settings;
 
 // Fills the two lists with the lines of the mixer's first output and keeps each slider on the volume
 // of the line its list chooses: choosing a line shows its level, moving a slider sets it. The chosen
@@ -17,10 +17,9 @@ class TGlobals;
 class MixerLines : public QObject {
     Q_OBJECT
   public:
-    // mixer and settings may be null: without a mixer the lists stay empty and the sliders act on
-    // nothing; without settings the choices are not kept.
+    // mixer may be null: the lists then stay empty and the sliders act on nothing.
     MixerLines(RibbonSlider* effectsSlider, RibbonComboBox* effectsList, RibbonSlider* musicSlider,
-               RibbonComboBox* musicList, std::unique_ptr<TAudioMixer> mixer, TGlobals* settings,
+               RibbonComboBox* musicList, std::unique_ptr<TAudioMixer> mixer, Settings& settings,
                QObject* parent = nullptr);
     ~MixerLines() override;
 
@@ -37,7 +36,7 @@ class MixerLines : public QObject {
 
   private:
     void lineChanged(QObject* sender, RibbonComboBox* list, RibbonSlider* slider, bool stopWhenAbsent,
-                     QString* setting);
+                     void (Settings::*remember)(const QString&));
     void volumeChanged(QObject* sender, RibbonComboBox* list);
 
     RibbonSlider* m_effectsSlider;
@@ -45,6 +44,6 @@ class MixerLines : public QObject {
     RibbonSlider* m_musicSlider;
     RibbonComboBox* m_musicList;
     std::unique_ptr<TAudioMixer> m_mixer;
-    TGlobals* m_settings;
+    Settings& m_settings;
     bool m_devicesUpdating = false;
 };

@@ -1,7 +1,7 @@
 // PlayerDetails: showing and keeping the player's nick and e-mail address.
 #include "ui/PlayerDetails.h"
 
-#include "shell/globals_unit.h"
+#include "shell/Settings.h"
 #include "ui/RibbonEdits.h"
 
 #include <QLineEdit>
@@ -13,14 +13,12 @@ const QString kEmailExpression = QStringLiteral(
     R"([0-9_a-zA-Z]([0-9_a-zA-Z]*|[0-9_.a-zA-Z]*)[0-9a-zA-Z]+\@[0-9_a-zA-Z]+([0-9_a-zA-Z]*|[0-9_.a-zA-Z]*)[0-9_a-zA-Z]{2,})");
 } // namespace
 
-PlayerDetails::PlayerDetails(QLineEdit* nickEdit, RibbonMaskEdit* emailEdit, TGlobals* settings,
+PlayerDetails::PlayerDetails(QLineEdit* nickEdit, RibbonMaskEdit* emailEdit, Settings& settings,
                              QObject* parent)
     : QObject(parent), m_nickEdit(nickEdit), m_emailEdit(emailEdit), m_settings(settings) {
     setObjectName(QStringLiteral("PlayerDetails"));
-    if (m_settings != nullptr) {
-        m_nickEdit->setText(m_settings->FNick);
-        m_emailEdit->setValue(m_settings->FEmail);
-    }
+    m_nickEdit->setText(m_settings.nick());
+    m_emailEdit->setValue(m_settings.email());
     connect(m_nickEdit, &QLineEdit::textEdited, this, &PlayerDetails::nickEdited);
     connect(m_emailEdit, &RibbonMaskEdit::valueEdited, this, &PlayerDetails::emailEdited);
 }
@@ -30,9 +28,9 @@ QString PlayerDetails::emailExpression() {
 }
 
 void PlayerDetails::nickEdited() {
-    if (m_settings != nullptr) m_settings->FNick = m_nickEdit->text();
+    m_settings.setNick(m_nickEdit->text());
 }
 
 void PlayerDetails::emailEdited() {
-    if (m_settings != nullptr) m_settings->FEmail = m_emailEdit->value();
+    m_settings.setEmail(m_emailEdit->value());
 }

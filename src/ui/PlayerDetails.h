@@ -6,15 +6,14 @@
 
 class QLineEdit;
 class RibbonMaskEdit;
-class TGlobals;
+class Settings;
 
 // Shows the settings' nick and e-mail address in their edits and writes every change straight back,
 // so the edits and the settings always hold the same values.
 class PlayerDetails : public QObject {
     Q_OBJECT
   public:
-    // settings may be null: the edits then start empty and keep what the player types to themselves.
-    PlayerDetails(QLineEdit* nickEdit, RibbonMaskEdit* emailEdit, TGlobals* settings,
+    PlayerDetails(QLineEdit* nickEdit, RibbonMaskEdit* emailEdit, Settings& settings,
                   QObject* parent = nullptr);
 
     // The regular expression that the e-mail edit holds its text to.
@@ -26,5 +25,5 @@ class PlayerDetails : public QObject {
 
     QLineEdit* m_nickEdit;
     RibbonMaskEdit* m_emailEdit;
-    TGlobals* m_settings;
+    Settings& m_settings;
 };

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as app.ini must load, save and load again to the same settings.
 #include "shell/Errors.h"
-#include "shell/globals_unit.h"
+#include "shell/Settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,14 +12,15 @@
 
 namespace {
 
-struct Settings {
+struct Values {
     int lastVictory;
     QString midi, wav, nick, email;
-    bool operator==(const Settings&) const = default;
+    bool operator==(const Values&) const = default;
 };
 
-Settings settingsOf(const TGlobals& globals) {
-    return {globals.FLastVictory, globals.FMidiDevice, globals.FWavDevice, globals.FNick, globals.FEmail};
+Values valuesOf(const Settings& settings) {
+    return {settings.lastVictory(), settings.midiLine(), settings.wavLine(), settings.nick(),
+            settings.email()};
 }
 
 } // namespace
@@ -38,15 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     try {
-        Settings saved;
+        Values saved;
         {
-            TGlobals globals(programDir);
-            globals.SaveSettings();
-            saved = settingsOf(globals);
+            Settings settings(programDir);
+            settings.save();
+            saved = valuesOf(settings);
         }
         // What was written must read back as the same settings, whatever else the file holds.
-        TGlobals again(programDir);
-        if (!(settingsOf(again) == saved)) {
+        Settings again(programDir);
+        if (!(valuesOf(again) == saved)) {
             std::fprintf(stderr, "settings changed between a save and the next load\n");
             std::abort();
         }

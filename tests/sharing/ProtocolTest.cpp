@@ -141,10 +141,10 @@ TEST(SharingReply, AcceptsOnlyThreeFieldsWithExactlyOneInTheMiddle) {
          "u"},
     };
     for (const Case& c : cases) {
-        const TSubmitReply reply = parseSubmitReply(c.reply);
-        EXPECT_EQ(reply.Accepted, c.accepted) << c.reply.constData();
-        EXPECT_EQ(reply.ResultText, c.text) << c.reply.constData();
-        EXPECT_EQ(reply.UploadAddress, c.address) << c.reply.constData();
+        const SubmitReply reply = parseSubmitReply(c.reply);
+        EXPECT_EQ(reply.accepted, c.accepted) << c.reply.constData();
+        EXPECT_EQ(reply.resultText, c.text) << c.reply.constData();
+        EXPECT_EQ(reply.uploadAddress, c.address) << c.reply.constData();
     }
 }
 
@@ -199,11 +199,11 @@ class SharingTemporaryFileTest : public ::testing::Test {
 
 TEST_F(SharingTemporaryFileTest, WritesIntoAPrivateFolderUnderTheMoveCount) {
     const QByteArray recording = bytes({38, 39, 40, 37, 67, 0, 255});
-    TTemporaryMovementFile file(tempDir(), "000123", recording);
+    TemporaryMovementFile file(tempDir(), "000123", recording);
 
     const QString folder = tempDir() + QStringLiteral("cratewright-%1").arg(::geteuid());
-    EXPECT_EQ(file.Path(), folder + "/000123.cwm");
-    EXPECT_EQ(readAll(file.Path()), recording);
+    EXPECT_EQ(file.path(), folder + "/000123.cwm");
+    EXPECT_EQ(readAll(file.path()), recording);
     struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
@@ -219,23 +219,23 @@ TEST_F(SharingTemporaryFileTest, ReplacesAnEarlierFileAndNeverFollowsALink) {
     writeFile(outside, "keep me");
     ASSERT_TRUE(QFile::link(outside, folder + "000007.cwm"));
 
-    TTemporaryMovementFile file(tempDir(), "000007", "new");
+    TemporaryMovementFile file(tempDir(), "000007", "new");
     EXPECT_EQ(readAll(outside), QByteArray("keep me"));
-    EXPECT_FALSE(QFileInfo(file.Path()).isSymLink());
-    EXPECT_EQ(readAll(file.Path()), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo(file.path()).isSymLink());
+    EXPECT_EQ(readAll(file.path()), QByteArray("new"));
 
     // A second submission with the same count replaces the name; the first still reads its own bytes.
-    TTemporaryMovementFile second(tempDir(), "000007", "second");
-    auto content = file.OpenForReading();
+    TemporaryMovementFile second(tempDir(), "000007", "second");
+    auto content = file.openForReading();
     EXPECT_EQ(content->readAll(), QByteArray("new"));
-    EXPECT_EQ(readAll(second.Path()), QByteArray("second"));
+    EXPECT_EQ(readAll(second.path()), QByteArray("second"));
 }
 
 TEST_F(SharingTemporaryFileTest, TightensAFolderOfOursThatOthersCouldOpen) {
     const QString folder = temporaryMovementFolder(tempDir());
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
-    TTemporaryMovementFile file(tempDir(), "000001", "x");
+    TemporaryMovementFile file(tempDir(), "000001", "x");
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -263,7 +263,7 @@ TEST_F(SharingTemporaryFileTest, RefusesFoldersItCannotTrust) {
         QFile::remove(path);
         c.prepare();
         try {
-            TTemporaryMovementFile file(tempDir(), "000123", "x");
+            TemporaryMovementFile file(tempDir(), "000123", "x");
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const Exception& e) {
             EXPECT_TRUE(e.Message().startsWith(QString::fromLatin1(c.reason))) << c.name << ": " << e.what();
@@ -278,7 +278,7 @@ TEST_F(SharingTemporaryFileTest, RefusesAFolderOfAnotherUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a folder away";
     ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 4242, 4242), 0);
     try {
-        TTemporaryMovementFile file(tempDir(), "000123", "x");
+        TemporaryMovementFile file(tempDir(), "000123", "x");
         ADD_FAILURE() << "accepted a folder of user 4242";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "The folder " + folder + " belongs to another user.") << e.what();
@@ -289,7 +289,7 @@ TEST_F(SharingTemporaryFileTest, AnUnwritableTemporaryFolderIsAnError) {
     // The temporary directory is a file, so no folder can be made inside it.
     writeFile(FDir.filePath("plain"), "x");
     try {
-        TTemporaryMovementFile file(FDir.filePath("plain") + u'/', "000123", "x");
+        TemporaryMovementFile file(FDir.filePath("plain") + u'/', "000123", "x");
         ADD_FAILURE() << "wrote below a plain file";
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().startsWith("Cannot create the folder")) << e.what();

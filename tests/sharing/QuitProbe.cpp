@@ -4,12 +4,13 @@
 //
 // PROGRAMDIR holds the app.ini that names the submission address. The probe opens the victory
 // dialog, presses O.K. on "Share My Path with Others" and quits the application QUIT_AFTER_MS later,
-// while the progress dialog is up. It prints how many workers are left and exits with 0 when none is.
+// while the progress dialog is up. It prints how many submissions are left and exits with 0 when
+// none is.
 #include "recordings/MovementRecording.h"
 #include "sharing/RadioGroup.h"
+#include "sharing/SubmissionClient.h"
 #include "sharing/_frmVictory_Unit.h"
-#include "sharing/_thread_SendPath_Unit.h"
-#include "shell/globals_unit.h"
+#include "shell/Settings.h"
 #include "ui/TApplication.h"
 
 #include <QPushButton>
@@ -24,23 +25,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     TApplication app(argc, argv);
-    Globals = new TGlobals(QString::fromLocal8Bit(argv[1]));
+    Settings settings(QString::fromLocal8Bit(argv[1]));
 
-    int live = -1;
+    qsizetype live = -1;
     {
         const TMovementRecording recording(QByteArray("\x26\x27\x28\x25", 4));
         T_frmVictory victory(nullptr, QStringLiteral("Victory Dialog"), QStringLiteral("007"),
                              QStringLiteral("000123"), QStringLiteral("Tom"),
                              QStringLiteral("tom@example.org"), recording);
-        victory.cxRG->SetItemIndex(T_frmVictory::waShare);
+        victory.useSettings(settings);
+        victory.cxRG->setItemIndex(T_frmVictory::waShare);
         QTimer::singleShot(0, &victory, [&] { victory.cxOK->click(); });
         QTimer::singleShot(std::atoi(argv[2]), &app, &QCoreApplication::quit);
         app.exec();
-        live = TSendPath::LiveCount();
+        // Whatever submission is left exists somewhere below the application object.
+        live = app.findChildren<SubmissionClient*>().size();
     }
 
-    delete Globals;
-    Globals = nullptr;
-    std::printf("live=%d\n", live);
+    std::printf("live=%lld\n", static_cast<long long>(live));
     return live == 0 ? 0 : 3;
 }

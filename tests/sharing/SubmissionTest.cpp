@@ -1,19 +1,20 @@
-// Tests of the submission worker against a real HTTP server on 127.0.0.1: form, reply, upload, failures.
+// Tests of the submission client against a real HTTP server on 127.0.0.1: form, reply, upload, failures.
 #include "LocalHttpServer.h"
 
-#include "recordings/MovementRecording.h"
+#include "sharing/SubmissionClient.h"
 #include "sharing/SubmitProtocol.h"
 #include "sharing/TemporaryMovementFile.h"
-#include "sharing/_thread_SendPath_Unit.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
-#include <thread>
+#include <optional>
 
 namespace {
 
@@ -24,13 +25,16 @@ QByteArray bytes(std::initializer_list<int> values) {
     return out;
 }
 
-struct Submission {
-    QString level = QStringLiteral("007");
-    QString moves = QStringLiteral("000123");
-    QString nick = QStringLiteral("Tom Smith");
-    QString email = QStringLiteral("tom@example.org");
-    QByteArray recording = bytes({38, 39, 40, 37, 67});
-};
+// The submission most tests send.
+Submission tomsSubmission() {
+    return {QStringLiteral("007"), QStringLiteral("000123"), QStringLiteral("Tom Smith"),
+            QStringLiteral("tom@example.org"), bytes({38, 39, 40, 37, 67})};
+}
+
+// The clients the application keeps after their starters let them go.
+qsizetype releasedClients() {
+    return QCoreApplication::instance()->findChildren<SubmissionClient*>().size();
+}
 
 class SharingSubmissionTest : public ::testing::Test {
   protected:
@@ -38,31 +42,25 @@ class SharingSubmissionTest : public ::testing::Test {
 
     QString tempDir() const { return FTemp.path() + u'/'; }
 
-    static TSubmitSettings to(const LocalHttpServer& server, int timeoutMs = 30000) {
+    static SubmitSettings to(const LocalHttpServer& server, int timeoutMs = 30000) {
         return {server.url(QStringLiteral("/submit.php")), timeoutMs};
     }
 
-    // Runs one submission to its end and returns its result text. The recording is dropped as soon
-    // as the worker exists, as the next level start would drop it.
-    QString run(const Submission& s, const TSubmitSettings& settings, const QString& temp = QString()) {
-        auto recording = std::make_unique<TMovementRecording>(s.recording);
-        QString result;
-        bool ended = false;
-        TSendPath* worker = nullptr;
-        worker = new TSendPath(s.level, s.moves, s.nick, s.email, temp.isEmpty() ? tempDir() : temp,
-                               *recording, settings, [&] {
-                                   result = worker->ResultText();
-                                   ended = true;
-                                   worker->SetOnTerminate({});
-                               });
-        recording.reset();
-        EXPECT_TRUE(waitUntil([&] { return ended; }, 20000)) << "the worker never ended";
-        return result;
+    // Runs one submission to its end and returns its result text.
+    QString run(const Submission& s, const SubmitSettings& settings, const QString& temp = QString()) {
+        SubmissionClient client(s, temp.isEmpty() ? tempDir() : temp, settings);
+        std::optional<QString> result;
+        QObject::connect(&client, &SubmissionClient::finished, [&](const QString& text) { result = text; });
+        client.start();
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }, 20000)) << "the submission never ended";
+        EXPECT_TRUE(client.isFinished());
+        EXPECT_EQ(client.resultText(), result.value_or(QString()));
+        return result.value_or(QString());
     }
 
     void TearDown() override {
-        // Every worker frees itself once it has ended and nobody is bound to it.
-        EXPECT_TRUE(waitUntil([] { return TSendPath::LiveCount() == 0; }));
+        // A client let go frees itself once it has ended.
+        EXPECT_TRUE(waitUntil([] { return releasedClients() == 0; }));
     }
 };
 
@@ -75,19 +73,19 @@ TEST_F(SharingSubmissionTest, PostsTheFormBodyExactly) {
         QByteArray body;
     };
     auto with = [](std::function<void(Submission&)> change) {
-        Submission s;
+        Submission s = tomsSubmission();
         change(s);
         return s;
     };
     const Case cases[] = {
-        {"a blank in the nick", Submission{},
+        {"a blank in the nick", tomsSubmission(),
          "level=007&moves=000123&nick=Tom%20Smith&email=tom@example.org"},
         {"form separators", with([](Submission& s) {
-             s.nick = "a&b=c";
-             s.email = "x+y;z@h";
+             s.nick = QStringLiteral("a&b=c");
+             s.email = QStringLiteral("x+y;z@h");
          }),
          "level=007&moves=000123&nick=a%26b%3Dc&email=x%2By%3Bz@h"},
-        {"the seven special characters", with([](Submission& s) { s.nick = "*#%<>[]"; }),
+        {"the seven special characters", with([](Submission& s) { s.nick = QStringLiteral("*#%<>[]"); }),
          "level=007&moves=000123&nick=%2A%23%25%3C%3E%5B%5D&email=tom@example.org"},
         {"bytes 233 and 128", with([](Submission& s) { s.nick = QString::fromUtf8("\xC3\xA9\xE2\x82\xAC"); }),
          "level=007&moves=000123&nick=%E9" + bytes({128}) + "&email=tom@example.org"},
@@ -97,8 +95,8 @@ TEST_F(SharingSubmissionTest, PostsTheFormBodyExactly) {
          }),
          "level=007&moves=000123&nick=&email="},
         {"a million moves", with([](Submission& s) {
-             s.level = "021";
-             s.moves = "1000000";
+             s.levelText = QStringLiteral("021");
+             s.movesText = QStringLiteral("1000000");
          }),
          "level=021&moves=1000000&nick=Tom%20Smith&email=tom@example.org"},
     };
@@ -125,9 +123,9 @@ TEST_F(SharingSubmissionTest, UploadsTheMovementsAfterAnAcceptingReply) {
         server.script({{ScriptedResponse::Kind::Reply, 200,
                         "\"Thanks, Tom\",1," + server.url("/upload.php").toLatin1() + "\r\nignored\r\n"},
                        {ScriptedResponse::Kind::Reply, 200, "stored"}});
-        Submission s;
-        s.moves = moves;
-        s.recording = bytes({38, 38, 39, 40, 37, 0, 255, 67});
+        Submission s = tomsSubmission();
+        s.movesText = moves;
+        s.movements = bytes({38, 38, 39, 40, 37, 0, 255, 67});
 
         EXPECT_EQ(run(s, to(server)), QStringLiteral("Thanks, Tom"));
 
@@ -153,14 +151,14 @@ TEST_F(SharingSubmissionTest, UploadsTheMovementsAfterAnAcceptingReply) {
             "\r\nContent-Disposition: form-data; name=\"level\"\r\n\r\n007\r\n"
             "--" +
             boundary + "\r\nContent-Disposition: form-data; name=\"userfile\"; filename=\"" + filePath +
-            "\"\r\nContent-Type: text/xml\r\n\r\n" + s.recording + "\r\n--" + boundary + "--\r\n";
+            "\"\r\nContent-Type: text/xml\r\n\r\n" + s.movements + "\r\n--" + boundary + "--\r\n";
         EXPECT_EQ(upload.body, expected);
         EXPECT_EQ(upload.header("Content-Length"), QByteArray::number(upload.body.size()));
 
         // The temporary file stays after the upload, holding the recording.
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        EXPECT_EQ(file.readAll(), s.recording);
+        EXPECT_EQ(file.readAll(), s.movements);
     }
 }
 
@@ -188,7 +186,7 @@ TEST_F(SharingSubmissionTest, ReadsTheReplyByItsFirstLine) {
         QByteArray reply = c.reply;
         reply.replace("U", server.url("/up").toLatin1());
         server.script({{ScriptedResponse::Kind::Reply, 200, reply}});
-        EXPECT_EQ(run(Submission{}, to(server)), c.result) << c.reply.constData();
+        EXPECT_EQ(run(tomsSubmission(), to(server)), c.result) << c.reply.constData();
         const auto requests = server.requests();
         ASSERT_EQ(requests.size(), c.uploads ? 2u : 1u) << c.reply.constData();
         if (c.uploads) {
@@ -201,7 +199,7 @@ TEST_F(SharingSubmissionTest, AReplyLongerThanTheCapIsReadUpToIt) {
     LocalHttpServer server;
     server.script({{ScriptedResponse::Kind::Reply, 200,
                     "big,1," + server.url("/up").toLatin1() + "\r\n" + QByteArray(3 << 20, 'x')}});
-    EXPECT_EQ(run(Submission{}, to(server)), QStringLiteral("big"));
+    EXPECT_EQ(run(tomsSubmission(), to(server)), QStringLiteral("big"));
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
@@ -316,10 +314,10 @@ TEST_F(SharingSubmissionTest, FailuresEndInTheirNumberedText) {
         for (ScriptedResponse& r : script)
             r.body.replace("U", server.url("/up").toLatin1());
         server.script(script);
-        const TSubmitSettings settings{c.endpoint.isEmpty() ? server.url("/submit.php") : c.endpoint,
-                                       c.timeoutMs};
+        const SubmitSettings settings{c.endpoint.isEmpty() ? server.url("/submit.php") : c.endpoint,
+                                      c.timeoutMs};
 
-        const QString result = run(Submission{}, settings, c.temp);
+        const QString result = run(tomsSubmission(), settings, c.temp);
         ASSERT_TRUE(result.startsWith(c.prefix)) << c.name << ": " << result.toStdString();
         const QString message = result.mid(c.prefix.size());
         if (c.exact)
@@ -335,37 +333,95 @@ TEST_F(SharingSubmissionTest, FailuresEndInTheirNumberedText) {
 }
 
 TEST_F(SharingSubmissionTest, QuittingGivesUpARunningSubmissionAtOnce) {
-    LocalHttpServer server;
-    server.script({{ScriptedResponse::Kind::Hold, 200, "x,1,U"}});
-    TMovementRecording recording(bytes({38}));
-    new TSendPath("001", "000001", "n", "e", tempDir(), recording, to(server), {});
-    ASSERT_TRUE(server.waitForRequests(1));
-    ASSERT_EQ(TSendPath::LiveCount(), 1);
+    using Kind = ScriptedResponse::Kind;
+    const QString closed = QStringLiteral("The game was closed before the server answered.");
+    struct Case {
+        const char* name;
+        std::vector<ScriptedResponse> script; // U in a body stands for the upload address
+        size_t requests;                      // the request that is held when the game quits
+        QString result;
+    };
+    const Case cases[] = {
+        {"during the form post", {{Kind::Hold, 200, "x,1,U"}}, 1, failedSendText(closed)},
+        {"during the upload",
+         {{Kind::Reply, 200, "x,1,U"}, {Kind::Hold, 200, {}}},
+         2,
+         failedSendingFileText(closed)},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server;
+        std::vector<ScriptedResponse> script = c.script;
+        for (ScriptedResponse& r : script)
+            r.body.replace("U", server.url("/up").toLatin1());
+        server.script(script);
+        SubmissionClient client(tomsSubmission(), tempDir(), to(server));
+        std::optional<QString> result;
+        QObject::connect(&client, &SubmissionClient::finished, [&](const QString& text) { result = text; });
+        client.start();
+        ASSERT_TRUE(server.waitForRequests(c.requests)) << c.name;
+        ASSERT_FALSE(result.has_value()) << c.name;
 
-    QElapsedTimer clock;
-    clock.start();
-    TSendPath::ShutdownAll(5000);
-    EXPECT_LT(clock.elapsed(), 2000);
-    EXPECT_EQ(TSendPath::LiveCount(), 0);
-    server.releaseHeld();
+        // The submission has ended by the time the call returns: nothing waits for the server.
+        client.abandon();
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_TRUE(client.isFinished()) << c.name;
+        server.releaseHeld();
+    }
 }
 
-TEST_F(SharingSubmissionTest, TheResultCanBeReadWhileTheWorkerWritesIt) {
-    // The GUI side reads the result while the thread may be writing it (a cancel does so); here it
-    // reads in a tight loop, with no event in between, until the final text appears.
-    TMovementRecording recording(bytes({38}));
-    const TSubmitSettings settings{QStringLiteral("http://127.0.0.1:%1/submit.php").arg(closedPort()), 30000};
+TEST_F(SharingSubmissionTest, WhileTheUploadRunsTheResultIsTheServersText) {
+    LocalHttpServer server;
+    server.script({{ScriptedResponse::Kind::Reply, 200, "\"Held\",1," + server.url("/up").toLatin1()},
+                   {ScriptedResponse::Kind::Hold, 200, {}}});
+    SubmissionClient client(tomsSubmission(), tempDir(), to(server));
+    client.start();
+    ASSERT_TRUE(server.waitForRequests(2));
+    // A cancel at this moment reads the text the player is shown.
+    EXPECT_TRUE(waitUntil([&] { return client.resultText() == QStringLiteral("Held"); }));
+    EXPECT_FALSE(client.isFinished());
+    server.releaseHeld();
+    EXPECT_TRUE(waitUntil([&] { return client.isFinished(); }));
+    EXPECT_EQ(client.resultText(), QStringLiteral("Held"));
+}
+
+TEST_F(SharingSubmissionTest, AReleasedClientFinishesOnItsOwnAndFreesItself) {
+    LocalHttpServer server;
+    server.script({{ScriptedResponse::Kind::Hold, 200, "x,1," + server.url("/up").toLatin1()},
+                   {ScriptedResponse::Kind::Reply, 200, {}}});
+    QPointer<SubmissionClient> client = new SubmissionClient(tomsSubmission(), tempDir(), to(server));
+    client->start();
+    ASSERT_TRUE(server.waitForRequests(1));
+    client->release();
+    EXPECT_EQ(client->parent(), QCoreApplication::instance()) << "the application keeps it";
+
+    server.releaseHeld();
+    ASSERT_TRUE(server.waitForRequests(2)) << "the upload still reaches the server";
+    EXPECT_EQ(server.requests()[1].target, "/up");
+    EXPECT_TRUE(waitUntil([&] { return client.isNull(); }));
+}
+
+TEST_F(SharingSubmissionTest, AClientThatHasEndedIsFreedWhenReleased) {
+    QPointer<SubmissionClient> client =
+        new SubmissionClient(tomsSubmission(), tempDir(), {QStringLiteral("file:///etc/passwd"), 30000});
+    client->start();
+    ASSERT_TRUE(client->isFinished()) << "an unusable address ends the submission at once";
+    client->release();
+    EXPECT_TRUE(waitUntil([&] { return client.isNull(); }));
+}
+
+TEST_F(SharingSubmissionTest, DestroyingAClientInFlightEndsItWithoutAResult) {
+    LocalHttpServer server;
+    server.script({{ScriptedResponse::Kind::Hold, 200, "x,1," + server.url("/up").toLatin1()}});
     bool ended = false;
-    TSendPath* worker = nullptr;
-    worker = new TSendPath("001", "000001", "n", "e", tempDir(), recording, settings, [&] {
-        ended = true;
-        worker->SetOnTerminate({});
-    });
-    QString seen;
-    QElapsedTimer clock;
-    clock.start();
-    while ((seen = worker->ResultText()).isEmpty() && clock.elapsed() < 10000)
-        std::this_thread::yield();
-    EXPECT_TRUE(seen.startsWith(failedSendText(QString()))) << seen.toStdString();
-    EXPECT_TRUE(waitUntil([&] { return ended; }));
+    {
+        SubmissionClient client(tomsSubmission(), tempDir(), to(server));
+        QObject::connect(&client, &SubmissionClient::finished, [&] { ended = true; });
+        client.start();
+        ASSERT_TRUE(server.waitForRequests(1));
+    }
+    server.releaseHeld();
+    // Events that were still under way for the request run now, and none reaches a client.
+    waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(server.requests().size(), 1u);
 }

@@ -1,7 +1,9 @@
-// Tests of the exception handler: the numbered-text box and the exception log.
+// Tests of the exception handler: the numbered-text box, the exception log, the installed handler and
+// guarded().
 #include "shell/Errors.h"
+#include "shell/ExceptionHandler.h"
+#include "shell/Guarded.h"
 #include "shell/LogFormat.h"
-#include "shell/globals_unit.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -9,10 +11,12 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -22,13 +26,15 @@ class ExceptionLogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        globals = std::make_unique<TGlobals>(dir.path());
+        handler = std::make_unique<ExceptionHandler>(dir.path());
     }
 
-    void TearDown() override { Globals = nullptr; }
+    void TearDown() override { installExceptionHandler(nullptr); }
 
-    QByteArray logBytes() const {
-        QFile file(globals->FExceptLogFile);
+    QByteArray logBytes() const { return bytesOf(handler->logFile()); }
+
+    static QByteArray bytesOf(const QString& path) {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return QByteArray();
         return file.readAll();
     }
@@ -46,7 +52,7 @@ class ExceptionLogTest : public ::testing::Test {
     static QString appClass() { return QString::fromLatin1(qApp->metaObject()->className()); }
 
     QTemporaryDir dir;
-    std::unique_ptr<TGlobals> globals;
+    std::unique_ptr<ExceptionHandler> handler;
     ScriptedDialogs dialogs;
     const QDateTime first{QDate(2025, 3, 3), QTime(9, 5)};
     const QDateTime second{QDate(2025, 3, 3), QTime(17, 45)};
@@ -55,8 +61,8 @@ class ExceptionLogTest : public ::testing::Test {
 TEST_F(ExceptionLogTest, ANewLogBeginsWithTheHeaderAndEachEntryWithAnEmptyLine) {
     Exception one(QStringLiteral("first"));
     Exception two(QStringLiteral("second"));
-    globals->LogException(TSender(), one, first);
-    globals->LogException(TSender(), two, second);
+    handler->log(ErrorSource(), one, first);
+    handler->log(ErrorSource(), two, second);
 
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 11) << logBytes().toStdString();
@@ -78,40 +84,57 @@ TEST_F(ExceptionLogTest, ANewLogBeginsWithTheHeaderAndEachEntryWithAnEmptyLine) 
 }
 
 TEST_F(ExceptionLogTest, AnExistingLogIsAppendedToWithoutASecondHeader) {
-    QFile file(globals->FExceptLogFile);
+    QFile file(handler->logFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("earlier run\r\n");
     file.close();
 
     Exception error(QStringLiteral("later"));
-    globals->LogException(TSender(), error, first);
+    handler->log(ErrorSource(), error, first);
 
     EXPECT_EQ(logBytes(), "earlier run\r\n\r\n" + stamp(first).toLocal8Bit() + "\tN/A\t(N/A) later\r\n");
 }
 
 TEST_F(ExceptionLogTest, AMissingLogFolderIsCreated) {
-    globals->FExceptLogFile = dir.path() + QStringLiteral("/logs/old/Except_2025_03_03.log");
+    ExceptionHandler deep(dir.path() + QStringLiteral("/logs/old"), QDate(2025, 3, 3));
     Exception error(QStringLiteral("deep"));
-    globals->LogException(TSender(), error, first);
+    deep.log(ErrorSource(), error, first);
 
-    const QStringList lines = logLines();
+    EXPECT_EQ(deep.logFile(), dir.path() + QStringLiteral("/logs/old/Except_2025_03_03.log"));
+    const QStringList lines = QString::fromLocal8Bit(bytesOf(deep.logFile())).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines[7], stamp(first) + QStringLiteral("\tN/A\t(N/A) deep"));
 }
 
-TEST_F(ExceptionLogTest, ARunPastMidnightKeepsWritingToTheLogOfItsFirstDay) {
-    const QString name = globals->FExceptLogFile;
-    Exception error(QStringLiteral("late"));
-    globals->LogException(TSender(), error, QDateTime::currentDateTime().addDays(1));
+TEST_F(ExceptionLogTest, TheLogIsNamedAfterTheDayTheHandlerIsMade) {
+    EXPECT_EQ(ExceptionHandler(dir.path(), QDate(2025, 3, 3)).logFile(),
+              dir.path() + QStringLiteral("/Except_2025_03_03.log"));
 
-    EXPECT_EQ(globals->FExceptLogFile, name);
+    const QDate before = QDate::currentDate();
+    const ExceptionHandler today(dir.path() + u'/');
+    const QDate after = QDate::currentDate();
+    const auto nameFor = [&](const QDate& day) {
+        return dir.path() + QStringLiteral("/Except_") + day.toString(QStringLiteral("yyyy_MM_dd")) +
+               QStringLiteral(".log");
+    };
+    // The clock may pass midnight while the handler is made; either day is right then.
+    EXPECT_TRUE(today.logFile() == nameFor(before) || today.logFile() == nameFor(after))
+        << today.logFile().toStdString();
+}
+
+TEST_F(ExceptionLogTest, ARunPastMidnightKeepsWritingToTheLogOfItsFirstDay) {
+    const QString name = handler->logFile();
+    Exception error(QStringLiteral("late"));
+    handler->log(ErrorSource(), error, QDateTime::currentDateTime().addDays(1));
+
+    EXPECT_EQ(handler->logFile(), name);
     EXPECT_TRUE(QFile::exists(name));
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Except*")}, QDir::Files).size(), 1);
 }
 
 TEST_F(ExceptionLogTest, TheTextIsLoggedUnchangedWithItsLineBreaks) {
     Exception error(QStringLiteral("line one\nline two\ttabbed"));
-    globals->LogException(TSender(), error, first);
+    handler->log(ErrorSource(), error, first);
 
     EXPECT_TRUE(logBytes().endsWith(") line one\nline two\ttabbed\r\n")) << logBytes().toStdString();
 }
@@ -125,7 +148,7 @@ TEST_F(ExceptionLogTest, TheOwnerChainIsWrittenFromTheTopDownToTheSender) {
     timer.setObjectName(QStringLiteral("Timer_replay"));
 
     Exception error(QStringLiteral("boom"));
-    globals->LogException(TSender(&timer), error, first);
+    handler->log(ErrorSource(&timer), error, first);
 
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 13) << logBytes().toStdString();
@@ -140,7 +163,7 @@ TEST_F(ExceptionLogTest, TheOwnerChainIsWrittenFromTheTopDownToTheSender) {
 
 TEST_F(ExceptionLogTest, TheApplicationAsSenderGivesOnlyTheEntryLine) {
     Exception error(QStringLiteral("at start"));
-    globals->LogException(TSender(qApp), error, first);
+    handler->log(ErrorSource(qApp), error, first);
 
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 9) << logBytes().toStdString();
@@ -150,16 +173,16 @@ TEST_F(ExceptionLogTest, TheApplicationAsSenderGivesOnlyTheEntryLine) {
 
 TEST_F(ExceptionLogTest, SendersThatAreNoComponentsAreNamedInBothPlaces) {
     const struct {
-        TSender sender;
+        ErrorSource sender;
         QString expected;
     } cases[] = {
-        {TSender(nullptr), QStringLiteral("\tN/A\t(N/A) x")},
-        {TSender::NotComponent(), QStringLiteral("\tNot Component\t(Not Component) x")},
+        {ErrorSource(nullptr), QStringLiteral("\tN/A\t(N/A) x")},
+        {ErrorSource::notComponent(), QStringLiteral("\tNot Component\t(Not Component) x")},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(!QFile::exists(globals->FExceptLogFile) || QFile::remove(globals->FExceptLogFile));
+        ASSERT_TRUE(!QFile::exists(handler->logFile()) || QFile::remove(handler->logFile()));
         Exception error(QStringLiteral("x"));
-        globals->LogException(c.sender, error, first);
+        handler->log(c.sender, error, first);
         const QStringList lines = logLines();
         ASSERT_EQ(lines.size(), 9) << logBytes().toStdString();
         EXPECT_EQ(lines[7], stamp(first) + c.expected);
@@ -198,13 +221,13 @@ TEST_F(ExceptionLogTest, NumberedTextsShowABoxAndEveryErrorIsLogged) {
     for (const NumberedCase& c : cases) {
         SCOPED_TRACE(c.text);
         dialogs.boxes.clear();
-        QFile::remove(globals->FExceptLogFile);
+        QFile::remove(handler->logFile());
 
         const QString text = QString::fromUtf8(c.text);
         Exception own(text, c.helpContextBefore);
         std::runtime_error foreign(c.text);
         std::exception& error = c.ownException ? static_cast<std::exception&>(own) : foreign;
-        globals->AppException(TSender(), error, first);
+        handler->handle(ErrorSource(), error, first);
 
         if (c.box) {
             ASSERT_EQ(dialogs.boxes.size(), 1u);
@@ -225,36 +248,111 @@ TEST_F(ExceptionLogTest, NumberedTextsShowABoxAndEveryErrorIsLogged) {
     }
 }
 
-TEST_F(ExceptionLogTest, WithoutASettingsObjectTheBoxIsShownAndNothingIsLogged) {
-    Globals = nullptr;
+TEST_F(ExceptionLogTest, WithoutAnInstalledHandlerTheBoxIsShownAndNothingIsLogged) {
+    installExceptionHandler(nullptr);
     Exception numbered(QStringLiteral("11000|Failed"));
-    ReportException(TSender(), numbered);
+    reportException(ErrorSource(), numbered);
 
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Failed"));
     EXPECT_EQ(dialogs.boxes[0].buttons, unsigned(mbOK | mbHelp));
     EXPECT_EQ(dialogs.boxes[0].helpContext, 11000);
-    EXPECT_FALSE(QFile::exists(globals->FExceptLogFile));
+    EXPECT_FALSE(QFile::exists(handler->logFile()));
 
-    // Once the settings object is the global one, the same report reaches its log.
-    Globals = globals.get();
+    // Once the handler is installed, the same report reaches its log.
+    installExceptionHandler(handler.get());
+    EXPECT_EQ(installedExceptionHandler(), handler.get());
     Exception again(QStringLiteral("11000|Failed"));
-    ReportException(TSender(), again);
+    reportException(ErrorSource(), again);
     EXPECT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_TRUE(logBytes().endsWith(") 11000|Failed\r\n")) << logBytes().toStdString();
 }
 
+TEST_F(ExceptionLogTest, DestroyingTheInstalledHandlerUninstallsIt) {
+    auto other = std::make_unique<ExceptionHandler>(dir.path());
+    installExceptionHandler(handler.get());
+    other.reset();
+    EXPECT_EQ(installedExceptionHandler(), handler.get())
+        << "a handler that was not installed changes nothing";
+    handler.reset();
+    EXPECT_EQ(installedExceptionHandler(), nullptr);
+}
+
 TEST_F(ExceptionLogTest, ALogThatCannotBeWrittenDoesNotStopTheHandler) {
     // A folder in the log's place cannot be opened as a file, whoever runs the test.
-    ASSERT_TRUE(QDir().mkpath(globals->FExceptLogFile));
+    ASSERT_TRUE(QDir().mkpath(handler->logFile()));
 
     Exception error(QStringLiteral("11000|Failed"));
-    EXPECT_NO_THROW(globals->AppException(TSender(), error, first));
+    EXPECT_NO_THROW(handler->handle(ErrorSource(), error, first));
     EXPECT_EQ(dialogs.boxes.size(), 1u) << "the box is still shown";
 
-    globals->FExceptLogFile = QStringLiteral("/proc/cratewright-none/Except.log");
-    EXPECT_NO_THROW(globals->AppException(TSender(), error, first));
+    ExceptionHandler nowhere(QStringLiteral("/proc/cratewright-none"));
+    EXPECT_NO_THROW(nowhere.handle(ErrorSource(), error, first));
     EXPECT_EQ(dialogs.boxes.size(), 2u);
+}
+
+// guarded() runs the work of a Qt entry point and hands whatever it throws to the handler.
+class GuardedTest : public ExceptionLogTest {
+  protected:
+    void SetUp() override {
+        ExceptionLogTest::SetUp();
+        installExceptionHandler(handler.get());
+    }
+
+    // The text of the log's only entry line, after its time stamp.
+    QString loggedEntry() const {
+        const QStringList lines = logLines();
+        if (lines.size() < 8) return QStringLiteral("<nothing logged>");
+        return lines[7].section(u'\t', 1);
+    }
+};
+
+TEST_F(GuardedTest, EveryKindOfExceptionIsReportedWithItsSource) {
+    QObject timer;
+    timer.setObjectName(QStringLiteral("Timer"));
+    struct Case {
+        const char* name;
+        std::function<void()> work;
+        QString entry;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"numbered text", [] { throw Exception(QStringLiteral("11000|Failed")); },
+         QStringLiteral("QObject\t(Timer) 11000|Failed"), 1},
+        {"plain text", [] { throw Exception(QStringLiteral("no box")); },
+         QStringLiteral("QObject\t(Timer) no box"), 0},
+        {"standard exception", [] { throw std::runtime_error("from the library"); },
+         QStringLiteral("QObject\t(Timer) from the library"), 0},
+        {"no exception type at all", [] { throw 42; }, QStringLiteral("QObject\t(Timer) Unknown error"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(handler->logFile());
+        dialogs.boxes.clear();
+        EXPECT_NO_THROW(guarded(&timer, c.work));
+        EXPECT_EQ(loggedEntry(), c.entry);
+        EXPECT_EQ(dialogs.boxes.size(), c.boxes);
+    }
+}
+
+TEST_F(GuardedTest, WorkThatSucceedsRunsOnceAndReportsNothing) {
+    int runs = 0;
+    guarded(nullptr, [&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(QFile::exists(handler->logFile()));
+}
+
+TEST_F(GuardedTest, ASlotThatThrowsLeavesTheEventLoopRunning) {
+    QTimer timer;
+    timer.setObjectName(QStringLiteral("Timer_replay"));
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &timer,
+                     [&] { guarded(&timer, [] { throw Exception(QStringLiteral("tick failed")); }); });
+    bool after = false;
+    timer.start(0);
+    QTimer::singleShot(10, [&] { after = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return after; }, 5000));
+    EXPECT_EQ(loggedEntry(), QStringLiteral("QTimer\t(Timer_replay) tick failed"));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// Tests of the settings object and its file app.ini.
+// Tests of the settings and their file app.ini.
+#include "shell/Settings.h"
 #include "shell/Errors.h"
-#include "shell/globals_unit.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -45,36 +45,22 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, FirstRunCreatesTheFileWithTheFiveKeysEmptyAndInOrder) {
-    TGlobals globals(programDir());
+    Settings settings(programDir());
 
     EXPECT_EQ(readIni(), QByteArray("[general]\nlast_victory=0\nMidiDevice=\nWavDevice=\nNick=\nEmail=\n"));
-    EXPECT_EQ(globals.FLastVictory, 0);
-    EXPECT_EQ(globals.FMidiDevice, QString());
-    EXPECT_EQ(globals.FWavDevice, QString());
-    EXPECT_EQ(globals.FNick, QString());
-    EXPECT_EQ(globals.FEmail, QString());
-    EXPECT_EQ(globals.FProgramDir, programDir());
-    EXPECT_EQ(globals.FIniFile, iniPath());
+    EXPECT_EQ(settings.lastVictory(), 0);
+    EXPECT_EQ(settings.midiLine(), QString());
+    EXPECT_EQ(settings.wavLine(), QString());
+    EXPECT_EQ(settings.nick(), QString());
+    EXPECT_EQ(settings.email(), QString());
+    EXPECT_EQ(settings.programDir(), programDir());
+    EXPECT_EQ(settings.iniFile(), iniPath());
 }
 
 TEST_F(SettingsTest, ProgramDirectoryGetsATrailingSlash) {
-    TGlobals globals(dir.path());
-    EXPECT_EQ(globals.FProgramDir, programDir());
+    Settings settings(dir.path());
+    EXPECT_EQ(settings.programDir(), programDir());
     EXPECT_TRUE(QFile::exists(iniPath()));
-}
-
-TEST_F(SettingsTest, ExceptionLogIsNamedAfterTheDayOfTheStart) {
-    const QDate before = QDate::currentDate();
-    TGlobals globals(programDir());
-    const QDate after = QDate::currentDate();
-
-    const auto nameFor = [&](const QDate& day) {
-        return programDir() + QStringLiteral("Except_") + day.toString(QStringLiteral("yyyy_MM_dd")) +
-               QStringLiteral(".log");
-    };
-    // The clock may pass midnight while the object is made; either day is right then.
-    EXPECT_TRUE(globals.FExceptLogFile == nameFor(before) || globals.FExceptLogFile == nameFor(after))
-        << globals.FExceptLogFile.toStdString();
 }
 
 struct ReadCase {
@@ -92,13 +78,13 @@ class SettingsReadTest : public SettingsTest, public ::testing::WithParamInterfa
 TEST_P(SettingsReadTest, ReadsTheKeysOfSectionGeneral) {
     const ReadCase& c = GetParam();
     writeIni(c.content);
-    TGlobals globals(programDir());
+    Settings settings(programDir());
 
-    EXPECT_EQ(globals.FLastVictory, c.lastVictory);
-    EXPECT_EQ(globals.FMidiDevice, QString::fromUtf8(c.midi));
-    EXPECT_EQ(globals.FWavDevice, QString::fromUtf8(c.wav));
-    EXPECT_EQ(globals.FNick, QString::fromUtf8(c.nick));
-    EXPECT_EQ(globals.FEmail, QString::fromUtf8(c.email));
+    EXPECT_EQ(settings.lastVictory(), c.lastVictory);
+    EXPECT_EQ(settings.midiLine(), QString::fromUtf8(c.midi));
+    EXPECT_EQ(settings.wavLine(), QString::fromUtf8(c.wav));
+    EXPECT_EQ(settings.nick(), QString::fromUtf8(c.nick));
+    EXPECT_EQ(settings.email(), QString::fromUtf8(c.email));
 }
 
 const ReadCase kReadCases[] = {
@@ -141,10 +127,10 @@ TEST_F(SettingsTest, SaveKeepsForeignKeysSectionsCommentsAndKeyOrder) {
              "\n"
              "[extra]\n"
              "key=value\n");
-    TGlobals globals(programDir());
-    globals.FNick = QStringLiteral("Bob");
-    globals.FLastVictory = 2;
-    globals.SaveSettings();
+    Settings settings(programDir());
+    settings.setNick(QStringLiteral("Bob"));
+    settings.setLastVictory(2);
+    settings.save();
 
     EXPECT_EQ(readIni(), QByteArray("; written by hand\n"
                                     "\n"
@@ -168,44 +154,38 @@ TEST_F(SettingsTest, SaveKeepsForeignKeysSectionsCommentsAndKeyOrder) {
 
 TEST_F(SettingsTest, SaveLeavesNoTemporaryFileBehind) {
     writeIni("[general]\nNick=Ann\n");
-    TGlobals globals(programDir());
-    globals.FNick = QStringLiteral("Bob");
-    globals.SaveSettings();
+    Settings settings(programDir());
+    settings.setNick(QStringLiteral("Bob"));
+    settings.save();
 
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{QStringLiteral("app.ini")});
 }
 
-TEST_F(SettingsTest, SettingsChangedDuringTheRunReachTheFileWhenTheObjectIsDestroyed) {
+TEST_F(SettingsTest, SettingsChangedDuringTheRunReachTheFileWhenTheyAreDestroyed) {
     {
-        TGlobals globals(programDir());
-        globals.FNick = QStringLiteral("Bob");
-        globals.FEmail = QStringLiteral("bob@x.example");
-        globals.FLastVictory = 1;
-        globals.FWavDevice = QStringLiteral("PCM");
+        Settings settings(programDir());
+        settings.setNick(QStringLiteral("Bob"));
+        settings.setEmail(QStringLiteral("bob@x.example"));
+        settings.setLastVictory(1);
+        settings.setWavLine(QStringLiteral("PCM"));
     }
     EXPECT_EQ(readIni(), QByteArray("[general]\nlast_victory=1\nMidiDevice=\nWavDevice=PCM\nNick=Bob\n"
                                     "Email=bob@x.example\n"));
-    TGlobals again(programDir());
-    EXPECT_EQ(again.FNick, QStringLiteral("Bob"));
-    EXPECT_EQ(again.FLastVictory, 1);
-}
-
-TEST_F(SettingsTest, DestroyingTheGlobalObjectClearsThePointer) {
-    Globals = new TGlobals(programDir());
-    delete Globals;
-    EXPECT_EQ(Globals, nullptr);
+    Settings again(programDir());
+    EXPECT_EQ(again.nick(), QStringLiteral("Bob"));
+    EXPECT_EQ(again.lastVictory(), 1);
 }
 
 TEST_F(SettingsTest, LineBreaksInAValueCannotAddLinesToTheFile) {
     {
-        TGlobals globals(programDir());
-        globals.FNick = QStringLiteral("Bob\n[evil]\r\nNick=Eve");
+        Settings settings(programDir());
+        settings.setNick(QStringLiteral("Bob\n[evil]\r\nNick=Eve"));
     }
     EXPECT_EQ(readIni(), QByteArray("[general]\nlast_victory=0\nMidiDevice=\nWavDevice=\n"
                                     "Nick=Bob [evil]  Nick=Eve\nEmail=\n"));
-    TGlobals again(programDir());
-    EXPECT_EQ(again.FNick, QStringLiteral("Bob [evil]  Nick=Eve"));
+    Settings again(programDir());
+    EXPECT_EQ(again.nick(), QStringLiteral("Bob [evil]  Nick=Eve"));
 }
 
 TEST_F(SettingsTest, FirstRunInAFolderWithoutWriteAccessThrowsNamingTheFile) {
@@ -213,8 +193,8 @@ TEST_F(SettingsTest, FirstRunInAFolderWithoutWriteAccessThrowsNamingTheFile) {
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
 
     try {
-        TGlobals globals(programDir());
-        FAIL() << "the settings object was created without its file";
+        Settings settings(programDir());
+        FAIL() << "the settings were made without their file";
     } catch (const Exception& e) {
         EXPECT_TRUE(
             e.Message().startsWith(QStringLiteral("Cannot create the settings file ") + iniPath() + ": "))
@@ -230,19 +210,19 @@ TEST_F(SettingsTest, AFailedSaveKeepsTheOldFileAndDestructionDoesNotThrow) {
     if (runningAsRoot()) GTEST_SKIP() << "root may write into any folder, so the folder cannot be closed";
     const QByteArray before("[general]\nNick=Ann\n[other]\nx=1\n");
     writeIni(before);
-    auto globals = std::make_unique<TGlobals>(programDir());
-    globals->FNick = QStringLiteral("Bob");
+    auto settings = std::make_unique<Settings>(programDir());
+    settings->setNick(QStringLiteral("Bob"));
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
 
     try {
-        globals->SaveSettings();
+        settings->save();
         FAIL() << "the save reported success";
     } catch (const Exception& e) {
         EXPECT_TRUE(
             e.Message().startsWith(QStringLiteral("Cannot write the settings file ") + iniPath() + ": "))
             << e.Message().toStdString();
     }
-    EXPECT_NO_THROW(globals.reset());
+    EXPECT_NO_THROW(settings.reset());
     EXPECT_EQ(readIni(), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("app.ini")});
 }
@@ -252,10 +232,10 @@ TEST_F(SettingsTest, AnUnreadableFileReadsAsDefaultsAndIsNotOverwritten) {
     writeIni("[general]\nNick=Ann\n[other]\nx=1\n");
     ASSERT_TRUE(QFile::setPermissions(iniPath(), QFile::WriteOwner));
 
-    auto globals = std::make_unique<TGlobals>(programDir());
-    EXPECT_EQ(globals->FNick, QStringLiteral("velmorant"));
-    EXPECT_THROW(globals->SaveSettings(), Exception);
-    EXPECT_NO_THROW(globals.reset());
+    auto settings = std::make_unique<Settings>(programDir());
+    EXPECT_EQ(settings->nick(), QStringLiteral("velmorant"));
+    EXPECT_THROW(settings->save(), Exception);
+    EXPECT_NO_THROW(settings.reset());
 
     ASSERT_TRUE(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_EQ(readIni(), QByteArray("[general]\nNick=Ann\n[other]\nx=1\n"));

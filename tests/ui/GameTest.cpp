@@ -2,7 +2,8 @@
 // replay and completion, played on small maps in a folder of their own.
 #include "board/BoardView.h"
 #include "sharing/_frmVictory_Unit.h"
-#include "shell/globals_unit.h"
+#include "shell/ExceptionHandler.h"
+#include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowParts.h"
 #include "ui/EffectLabel.h"
@@ -46,7 +47,7 @@ protected:
             ASSERT_TRUE(QFile::copy(data + "texture/" + name, dir.filePath(QString("texture/") + name))) << name;
         writeMap(1, kSmallLevel);
         writeMap(2, kSmallLevel);
-        form = std::make_unique<MainWindow>();
+        form = std::make_unique<MainWindow>(settings);
         form->setDataDirectory(dir.path() + "/");
         // Whenever the victory dialog is up, note what it shows and close it as its close box does.
         QObject::connect(&victoryWatch, &QTimer::timeout, [this] {
@@ -90,6 +91,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    Settings settings{dir.path()};
     ScriptedDialogs dialogs;
     QTimer victoryWatch;
     QStringList victories; // the code each victory dialog showed
@@ -188,17 +190,17 @@ TEST_F(GameTest, FinishingTheLastLevelWinsTheGameAndReturnsToLevelOne) {
 // logged, and the game carries on silently.
 TEST_F(GameTest, MissingSoundsAndMusicAreLoggedAndPlayGoesOn) {
     QTemporaryDir programDir;
-    TGlobals globals(programDir.path() + "/");
-    Globals = &globals;
+    ExceptionHandler handler(programDir.path() + "/");
+    installExceptionHandler(&handler);
     writeMap(21, kSmallLevel);
     startAtLevel(21);
     EXPECT_FALSE(session().inputLocked()) << "a level without its music still starts";
     press(Qt::Key_C);
     EXPECT_EQ(level(), 1);
     EXPECT_FALSE(session().inputLocked());
-    Globals = nullptr;
+    installExceptionHandler(nullptr);
 
-    QFile log(globals.FExceptLogFile);
+    QFile log(handler.logFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromLocal8Bit(log.readAll());
     EXPECT_TRUE(text.contains("level21.mid") || text.contains("music file")) << text.toStdString();

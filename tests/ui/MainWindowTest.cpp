@@ -1,6 +1,7 @@
 // The main window: its frame, components, commands, creation state and the close command.
 #include "board/background_Unit.h"
 #include "levels/GameSession.h"
+#include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowParts.h"
 #include "ui/EffectLabel.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -26,8 +28,10 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    QTemporaryDir dir;
+    Settings settings{dir.path()};
     ScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> form = std::make_unique<MainWindow>();
+    std::unique_ptr<MainWindow> form = std::make_unique<MainWindow>(settings);
 };
 
 bool isCream(const QImage& surface, int x, int y) {

@@ -2,7 +2,7 @@
 // sliders show and set, and what goes into the settings.
 #include "ui/MixerLines.h"
 #include "audio/MixerScripted.h"
-#include "shell/globals_unit.h"
+#include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/RibbonEdits.h"
 #include "ui/MainWindow.h"
@@ -32,14 +32,13 @@ class MixerLinesTest : public ::testing::Test {
   protected:
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
-    std::unique_ptr<TGlobals> settings;
+    std::unique_ptr<Settings> settings;
     TScriptedMixer* mixer = nullptr; // owned by the window's mixer lines
     std::unique_ptr<MainWindow> form;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<TGlobals>(dir.path());
-        Globals = settings.get();
+        settings = std::make_unique<Settings>(dir.path());
     }
 
     void TearDown() override {
@@ -51,15 +50,15 @@ class MixerLinesTest : public ::testing::Test {
     // Opens the window with the saved line names over a mixer whose destination 0 has these lines.
     void open(const char* wav, const char* midi, const std::vector<TScriptedLine>& lines,
               const TScriptedLine& master = line("Master", 40000, 38000)) {
-        settings->FWavDevice = QString::fromLatin1(wav);
-        settings->FMidiDevice = QString::fromLatin1(midi);
+        settings->setWavLine(QString::fromLatin1(wav));
+        settings->setMidiLine(QString::fromLatin1(midi));
         SetMixerFactory([this, lines, master] {
             auto scripted = std::make_unique<TScriptedMixer>();
             scripted->AddDestination(QStringLiteral("Speakers"), master, lines);
             mixer = scripted.get();
             return scripted;
         });
-        form = std::make_unique<MainWindow>();
+        form = std::make_unique<MainWindow>(*settings);
         ASSERT_NE(mixer, nullptr);
     }
 
@@ -91,8 +90,8 @@ TEST_F(MixerLinesTest, SavedLinesPresentAreChosenAndTheirLevelsWrittenBack) {
     EXPECT_EQ(wave->Right, 20000);
     EXPECT_FALSE(wave->Mute);
     EXPECT_FALSE(mixer->Line(0, 1)->Mute);
-    EXPECT_EQ(settings->FWavDevice, "Wave");
-    EXPECT_EQ(settings->FMidiDevice, "SW Synth");
+    EXPECT_EQ(settings->wavLine(), "Wave");
+    EXPECT_EQ(settings->midiLine(), "SW Synth");
     EXPECT_TRUE(effectsList()->isEnabled());
     EXPECT_FALSE(lines()->devicesUpdating());
 }
@@ -101,7 +100,7 @@ TEST_F(MixerLinesTest, MissingMusicLineFallsBackToSWSynth) {
     open("Wave", "Old Synth", {line("Wave", 100), line("SW Synth", 22000)});
     EXPECT_EQ(musicList()->value(), "SW Synth");
     EXPECT_EQ(musicSlider()->value(), 22000);
-    EXPECT_EQ(settings->FMidiDevice, "SW Synth");
+    EXPECT_EQ(settings->midiLine(), "SW Synth");
 }
 
 TEST_F(MixerLinesTest, MusicLineMissingAltogetherActsOnTheMaster) {
@@ -110,7 +109,7 @@ TEST_F(MixerLinesTest, MusicLineMissingAltogetherActsOnTheMaster) {
     EXPECT_EQ(musicSlider()->value(), 40000) << "the music slider shows the master level";
     EXPECT_EQ(mixer->Line(0, -1)->Right, 40000) << "the master's left level went to both channels";
     EXPECT_FALSE(mixer->Line(0, -1)->Mute);
-    EXPECT_EQ(settings->FMidiDevice, "SW Synth");
+    EXPECT_EQ(settings->midiLine(), "SW Synth");
     EXPECT_TRUE(musicList()->isEnabled());
 }
 
@@ -119,7 +118,7 @@ TEST_F(MixerLinesTest, EffectsLineAndWaveBothMissing) {
     EXPECT_EQ(effectsList()->value(), "Wave") << "the default is shown although no line bears it";
     EXPECT_EQ(effectsList()->currentIndex(), -1);
     EXPECT_EQ(effectsSlider()->value(), 0);
-    EXPECT_EQ(settings->FWavDevice, "Old Wave");
+    EXPECT_EQ(settings->wavLine(), "Old Wave");
     for (const auto& set : mixer->Sets)
         EXPECT_EQ(set.Source, 1) << "only the music line may have been set";
 
@@ -134,7 +133,7 @@ TEST_F(MixerLinesTest, SavedNameIsComparedExactlyAndLookedUpIgnoringCase) {
     open("MIC", "SW Synth", {line("Mic", 1111), line("Wave", 2222), line("SW Synth", 3333)});
     EXPECT_EQ(effectsList()->value(), "Wave");
     EXPECT_EQ(effectsSlider()->value(), 2222);
-    EXPECT_EQ(settings->FWavDevice, "Wave");
+    EXPECT_EQ(settings->wavLine(), "Wave");
     form.reset();
 
     // The shown default finds a line whose name differs only in letter case.
@@ -142,8 +141,8 @@ TEST_F(MixerLinesTest, SavedNameIsComparedExactlyAndLookedUpIgnoringCase) {
     EXPECT_EQ(effectsList()->value(), "Wave");
     EXPECT_EQ(effectsSlider()->value(), 4444);
     EXPECT_EQ(musicSlider()->value(), 5555);
-    EXPECT_EQ(settings->FWavDevice, "Wave");
-    EXPECT_EQ(settings->FMidiDevice, "SW Synth");
+    EXPECT_EQ(settings->wavLine(), "Wave");
+    EXPECT_EQ(settings->midiLine(), "SW Synth");
 }
 
 TEST_F(MixerLinesTest, TwoLinesOfTheSameNameBothListedFirstOneUsed) {
@@ -178,7 +177,7 @@ TEST_F(MixerLinesTest, LineWithoutVolumeControlFromTheRefillDisablesTheItem) {
     EXPECT_EQ(effectsList()->value(), "Digital");
     EXPECT_FALSE(effectsList()->isEnabled());
     EXPECT_EQ(effectsSlider()->value(), 0) << "the slider keeps its value";
-    EXPECT_EQ(settings->FWavDevice, "Digital") << "the choice is stored all the same";
+    EXPECT_EQ(settings->wavLine(), "Digital") << "the choice is stored all the same";
 }
 
 TEST_F(MixerLinesTest, PlayersChoiceOfALineWithoutVolumeGreysTheEditorOnly) {
@@ -192,11 +191,11 @@ TEST_F(MixerLinesTest, PlayersChoiceOfALineWithoutVolumeGreysTheEditorOnly) {
     EXPECT_FALSE(effectsList()->editorEnabled());
     EXPECT_TRUE(effectsList()->isEnabled()) << "the player can still choose another line";
     EXPECT_EQ(effectsSlider()->value(), 21000);
-    EXPECT_EQ(settings->FWavDevice, "Digital");
+    EXPECT_EQ(settings->wavLine(), "Digital");
 
     QTest::keyClick(effectsList(), Qt::Key_Up); // back to "Wave"
     EXPECT_TRUE(effectsList()->editorEnabled());
-    EXPECT_EQ(settings->FWavDevice, "Wave");
+    EXPECT_EQ(settings->wavLine(), "Wave");
     EXPECT_TRUE(form->findChild<QTimer*>("timer_form")->isActive())
         << "a choice from the list is a use of the ribbon";
 }
@@ -211,7 +210,7 @@ TEST_F(MixerLinesTest, TypedMusicLineNameThatIsNoEntryActsOnTheMaster) {
     QTest::keyClick(musicList()->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(musicList()->value(), "Speakers");
     EXPECT_EQ(musicSlider()->value(), 40000);
-    EXPECT_EQ(settings->FMidiDevice, "Speakers");
+    EXPECT_EQ(settings->midiLine(), "Speakers");
     musicSlider()->setValue(100);
     EXPECT_EQ(mixer->Line(0, -1)->Left, 100);
 }
@@ -245,13 +244,13 @@ TEST_F(MixerLinesTest, WhileTheListsAreRefilledTheChangesDoNothing) {
 }
 
 TEST_F(MixerLinesTest, WithoutADestinationTheListsStayEmptyAndShowTheDefaults) {
-    settings->FWavDevice = QStringLiteral("Wave");
+    settings->setWavLine(QStringLiteral("Wave"));
     SetMixerFactory([this] {
         auto scripted = std::make_unique<TScriptedMixer>();
         mixer = scripted.get();
         return scripted;
     });
-    form = std::make_unique<MainWindow>();
+    form = std::make_unique<MainWindow>(*settings);
     EXPECT_TRUE(effectsList()->entries().isEmpty());
     EXPECT_TRUE(musicList()->entries().isEmpty());
     EXPECT_EQ(effectsList()->value(), "Wave");

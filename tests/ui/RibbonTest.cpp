@@ -3,7 +3,7 @@
 #include "ui/Ribbon.h"
 #include "audio/MixerScripted.h"
 #include "shell/Dialogs.h"
-#include "shell/globals_unit.h"
+#include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowParts.h"
 #include "ui/ApplicationEvents.h"
@@ -42,23 +42,22 @@ class RibbonTest : public ::testing::Test {
   protected:
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
-    std::unique_ptr<TGlobals> settings;
+    std::unique_ptr<Settings> settings;
     TScriptedMixer* mixer = nullptr; // owned by the window's mixer lines
     std::unique_ptr<MainWindow> form;
 
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        settings = std::make_unique<TGlobals>(dir.path());
-        Globals = settings.get();
-        settings->FNick = QStringLiteral("Neo");
-        settings->FEmail = QStringLiteral("neo@matrix.org");
+        settings = std::make_unique<Settings>(dir.path());
+        settings->setNick(QStringLiteral("Neo"));
+        settings->setEmail(QStringLiteral("neo@matrix.org"));
         // A mixer without destinations, as on a machine without a sound card.
         SetMixerFactory([this] {
             auto scripted = std::make_unique<TScriptedMixer>();
             mixer = scripted.get();
             return scripted;
         });
-        form = std::make_unique<MainWindow>();
+        form = std::make_unique<MainWindow>(*settings);
     }
 
     void TearDown() override {
@@ -509,9 +508,9 @@ TEST_F(RibbonTest, NickAndEmailComeFromTheSettingsAndGoBackThere) {
     nickEdit()->setFocus();
     nickEdit()->selectAll();
     QTest::keyClicks(nickEdit(), "Ze");
-    EXPECT_EQ(Globals->FNick, "Ze") << "each change goes straight into the settings";
+    EXPECT_EQ(settings->nick(), "Ze") << "each change goes straight into the settings";
     QTest::keyClicks(nickEdit(), "d");
-    EXPECT_EQ(Globals->FNick, "Zed");
+    EXPECT_EQ(settings->nick(), "Zed");
 
     form.reset();
     settings.reset(); // writes app.ini
@@ -527,7 +526,7 @@ TEST_F(RibbonTest, EmailEditRefusesKeystrokesNoAddressCanContinue) {
     QTest::keyClick(emailEdit(), Qt::Key_Backspace);
     QTest::keyClicks(emailEdit(), "a-b@x.y");
     EXPECT_EQ(emailEdit()->text(), "ab@x.y") << "the hyphen was taken";
-    EXPECT_EQ(Globals->FEmail, "neo@matrix.org") << "a text that is no address was posted";
+    EXPECT_EQ(settings->email(), "neo@matrix.org") << "a text that is no address was posted";
     // Leaving the edit with no address brings back the last one.
     nickEdit()->setFocus();
     EXPECT_EQ(emailEdit()->text(), "neo@matrix.org");
@@ -537,7 +536,7 @@ TEST_F(RibbonTest, EmailEditRefusesKeystrokesNoAddressCanContinue) {
     QTest::keyClick(emailEdit(), Qt::Key_Backspace);
     QTest::keyClicks(emailEdit(), "ab@cd.efg");
     EXPECT_EQ(emailEdit()->text(), "ab@cd.efg");
-    EXPECT_EQ(Globals->FEmail, "ab@cd.efg");
+    EXPECT_EQ(settings->email(), "ab@cd.efg");
 }
 
 TEST(EmailExpression, AcceptsExactlyTheMatchingTexts) {

@@ -1,0 +1,57 @@
+// Settings: what the game keeps from one run to the next, in the file app.ini beside the program.
+#pragma once
+
+#include "shell/ProgramDirectory.h"
+
+#include <QString>
+
+// main() makes the one Settings object before anything else and destroys it after everything
+// else; whoever reads or changes a setting is handed that object.
+class Settings {
+  public:
+    // Loads app.ini from programDir, or creates it on a first run (throws Exception when it cannot
+    // be created).
+    explicit Settings(const QString& programDir = programDirectory());
+    // Writes the settings; an error is printed and goes no further.
+    ~Settings();
+
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    // Writes the five settings into the section "general" of app.ini, keeping everything else the
+    // file holds. The file is replaced as a whole, so it is never left half-written. Throws
+    // Exception when the file cannot be read or written.
+    void save();
+
+    const QString& nick() const { return m_nick; }
+    void setNick(const QString& nick) { m_nick = nick; }
+    const QString& email() const { return m_email; }
+    void setEmail(const QString& email) { m_email = email; }
+    // The mixer line the music plays on (the key MidiDevice).
+    const QString& midiLine() const { return m_midiLine; }
+    void setMidiLine(const QString& line) { m_midiLine = line; }
+    // The mixer line of the sound effects (the key WavDevice).
+    const QString& wavLine() const { return m_wavLine; }
+    void setWavLine(const QString& line) { m_wavLine = line; }
+    // The winner action chosen last in the victory dialog (the key last_victory).
+    int lastVictory() const { return m_lastVictory; }
+    void setLastVictory(int action) { m_lastVictory = action; }
+
+    // The settings file and the folder it lies in (with a trailing "/").
+    const QString& iniFile() const { return m_iniFile; }
+    const QString& programDir() const { return m_programDir; }
+
+  private:
+    void load();
+    // Saves the settings; failure is the text of the error, with the file for %1 and the reason
+    // for %2.
+    void write(const QString& failure);
+
+    QString m_programDir;
+    QString m_iniFile;
+    QString m_midiLine;
+    QString m_wavLine;
+    QString m_email;
+    QString m_nick;
+    int m_lastVictory = 0;
+};
