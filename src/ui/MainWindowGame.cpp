@@ -10,7 +10,7 @@
 #include "shell/Guarded.h"
 #include "shell/ExceptionHandler.h"
 #include "shell/Settings.h"
-#include "sharing/_frmVictory_Unit.h"
+#include "sharing/VictoryDialog.h"
 #include "ui/EffectLabel.h"
 #include "ui/SettingsRibbon.h"
 #include "ui/StatusBar.h"
@@ -136,13 +136,13 @@ void MainWindow::completeLevel(int level, const QString& nextCode) {
         const QString email = m_settings.email();
         static const TMovementRecording kNoRecording;
         const TMovementRecording* recording = m_session.recording();
-        const auto victory = std::make_unique<T_frmVictory>(this, QStringLiteral("Victory Dialog"), ZeroPadded(level, 3),
+        const auto victory = std::make_unique<VictoryDialog>(this, QStringLiteral("Victory Dialog"), ZeroPadded(level, 3),
                                                             ZeroPadded(m_session.moveCount(), 6), nick, email,
                                                             recording ? *recording : kNoRecording);
         victory->useSettings(m_settings);
-        victory->lblpass->setText(level < kLastLevel ? nextCode : QStringLiteral("No more levels"));
-        victory->SetColorScheme(m_settingsRibbon->colorSchemeName());
-        victory->SetAwardBackground(m_settingsRibbon->paneColor());
+        victory->setNextLevelCode(level < kLastLevel ? nextCode : QStringLiteral("No more levels"));
+        victory->setColorScheme(m_settingsRibbon->colorSchemeName());
+        victory->setAwardBackground(m_settingsRibbon->paneColor());
         victory->exec();
     } catch (std::exception& e) {
         // The level stays finished on the board; the player can restart it or pick another.

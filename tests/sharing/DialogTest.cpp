@@ -1,12 +1,13 @@
 // Widget tests of the progress and victory dialogs, their submission talking to a real server on 127.0.0.1.
 #include "LocalHttpServer.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowParts.h"
 
 #include "recordings/MovementRecording.h"
 #include "sharing/RadioGroup.h"
 #include "sharing/RibbonStrip.h"
 #include "sharing/SubmissionProgressDialog.h"
-#include "sharing/_frmVictory_Unit.h"
+#include "sharing/VictoryDialog.h"
 #include "shell/ExceptionHandler.h"
 #include "shell/Settings.h"
 #include "ui/EffectLabel.h"
@@ -90,8 +91,8 @@ class SharingDialogTest : public ::testing::Test {
             SubmitSettings{to.url(QStringLiteral("/submit.php"))});
     }
 
-    std::unique_ptr<T_frmVictory> victoryDialog() {
-        auto dialog = std::make_unique<T_frmVictory>(
+    std::unique_ptr<VictoryDialog> victoryDialog() {
+        auto dialog = std::make_unique<VictoryDialog>(
             nullptr, QStringLiteral("Victory Dialog"), QStringLiteral("007"), QStringLiteral("000123"),
             QStringLiteral("Tom"), QStringLiteral("tom@example.org"), FRecording);
         dialog->useSettings(*FSettings);
@@ -241,28 +242,28 @@ TEST_F(SharingDialogTest, VictoryDialogShowsItsTexts) {
     auto dialog = victoryDialog();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Victory Dialog"));
     EXPECT_EQ(dialog->size(), QSize(435, 362));
-    EXPECT_EQ(dialog->Ribbon->height(), 24);
-    EXPECT_EQ(dialog->Ribbon->colorSchemeName(), QStringLiteral("Blue"));
-    EXPECT_EQ(dialog->lblCon->caption(), QStringLiteral(" CONGRATULATION!"));
-    EXPECT_EQ(dialog->lblWon->caption(), QStringLiteral("YOU HAVE WON"));
-    EXPECT_EQ(dialog->Label1->caption(), QStringLiteral("THIS LEVEL"));
-    EXPECT_EQ(dialog->lblpassword->text(), QStringLiteral("Password: "));
-    EXPECT_EQ(dialog->lblpass->text(), QStringLiteral("xxxxxxxxxx"));
-    EXPECT_EQ(dialog->cxRG->title(), QStringLiteral("Winner Action:"));
-    ASSERT_EQ(dialog->cxRG->count(), 3);
-    EXPECT_EQ(dialog->cxRG->item(0)->text(), QStringLiteral("Share My Path with Others"));
-    EXPECT_EQ(dialog->cxRG->item(1)->text(), QStringLiteral("Save My Path On Disk"));
-    EXPECT_EQ(dialog->cxRG->item(2)->text(), QStringLiteral("No Action"));
-    EXPECT_EQ(dialog->cxRG->geometry(), QRect(199, 162, 216, 123));
-    EXPECT_EQ(dialog->cxOK->text(), QStringLiteral("O.K."));
-    EXPECT_EQ(dialog->cxOK->geometry(), QRect(340, 296, 75, 25));
-    ASSERT_NE(dialog->Image->pixmap().isNull(), true) << "the award picture is missing beside the program";
-    EXPECT_EQ(dialog->Image->size(), dialog->Image->pixmap().size());
+    EXPECT_EQ(part<RibbonStrip>(*dialog, "Ribbon")->height(), 24);
+    EXPECT_EQ(part<RibbonStrip>(*dialog, "Ribbon")->colorSchemeName(), QStringLiteral("Blue"));
+    EXPECT_EQ(part<EffectLabel>(*dialog, "lblCon")->caption(), QStringLiteral(" CONGRATULATION!"));
+    EXPECT_EQ(part<EffectLabel>(*dialog, "lblWon")->caption(), QStringLiteral("YOU HAVE WON"));
+    EXPECT_EQ(part<EffectLabel>(*dialog, "Label1")->caption(), QStringLiteral("THIS LEVEL"));
+    EXPECT_EQ(part<QLabel>(*dialog, "lblpassword")->text(), QStringLiteral("Password: "));
+    EXPECT_EQ(dialog->nextLevelCode(), QStringLiteral("xxxxxxxxxx"));
+    EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->title(), QStringLiteral("Winner Action:"));
+    ASSERT_EQ(part<RadioGroup>(*dialog, "cxRG")->count(), 3);
+    EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->item(0)->text(), QStringLiteral("Share My Path with Others"));
+    EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->item(1)->text(), QStringLiteral("Save My Path On Disk"));
+    EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->item(2)->text(), QStringLiteral("No Action"));
+    EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->geometry(), QRect(199, 162, 216, 123));
+    EXPECT_EQ(part<QPushButton>(*dialog, "cxOK")->text(), QStringLiteral("O.K."));
+    EXPECT_EQ(part<QPushButton>(*dialog, "cxOK")->geometry(), QRect(340, 296, 75, 25));
+    ASSERT_NE(part<QLabel>(*dialog, "Image")->pixmap().isNull(), true) << "the award picture is missing beside the program";
+    EXPECT_EQ(part<QLabel>(*dialog, "Image")->size(), part<QLabel>(*dialog, "Image")->pixmap().size());
 
-    dialog->lblpass->setText(QStringLiteral("KLMNOPQRST"));
-    dialog->SetAwardBackground(QColor(1, 2, 3));
+    dialog->setNextLevelCode(QStringLiteral("KLMNOPQRST"));
+    dialog->setAwardBackground(QColor(1, 2, 3));
     // The picture's corners are transparent: the colour shows there.
-    EXPECT_EQ(dialog->Image->grab().toImage().pixelColor(2, 2), QColor(1, 2, 3));
+    EXPECT_EQ(part<QLabel>(*dialog, "Image")->grab().toImage().pixelColor(2, 2), QColor(1, 2, 3));
 }
 
 TEST_F(SharingDialogTest, VictoryDialogPreselectsTheLastWinnerActionAndFocusesOK) {
@@ -270,28 +271,28 @@ TEST_F(SharingDialogTest, VictoryDialogPreselectsTheLastWinnerActionAndFocusesOK
     for (const auto& [stored, selected] : cases) {
         FSettings->setLastVictory(stored);
         auto dialog = victoryDialog();
-        EXPECT_EQ(dialog->cxRG->itemIndex(), selected) << stored;
+        EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->itemIndex(), selected) << stored;
         dialog->show();
-        EXPECT_EQ(dialog->focusWidget(), dialog->cxOK) << stored;
+        EXPECT_EQ(dialog->focusWidget(), part<QPushButton>(*dialog, "cxOK")) << stored;
         dialog->hide();
     }
 }
 
 TEST_F(SharingDialogTest, NoActionRemembersTheChoiceAndDoesNothing) {
     auto dialog = victoryDialog();
-    dialog->cxRG->setItemIndex(T_frmVictory::waNone);
-    dialog->cxOK->click();
+    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waNone);
+    part<QPushButton>(*dialog, "cxOK")->click();
     EXPECT_EQ(FSettings->lastVictory(), 2);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(FDialogs.boxes.empty());
     EXPECT_TRUE(FDialogs.fileFilters.empty());
     EXPECT_TRUE(FServer.requests().empty());
-    EXPECT_EQ(victoryDialog()->cxRG->itemIndex(), 2);
+    EXPECT_EQ(part<RadioGroup>(*victoryDialog(), "cxRG")->itemIndex(), 2);
 
     // With nothing chosen, O.K. stores that and does nothing either.
     FSettings->setLastVictory(7);
     auto none = victoryDialog();
-    none->cxOK->click();
+    part<QPushButton>(*none, "cxOK")->click();
     EXPECT_EQ(FSettings->lastVictory(), -1);
     EXPECT_TRUE(FDialogs.boxes.empty());
 }
@@ -300,8 +301,8 @@ TEST_F(SharingDialogTest, SaveWritesTheRecordingThroughTheSaveDialog) {
     const QString path = FTemp.filePath("mine.cwm");
     FDialogs.fileAnswers.push_back(path);
     auto dialog = victoryDialog();
-    dialog->cxRG->setItemIndex(T_frmVictory::waSave);
-    dialog->cxOK->click();
+    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waSave);
+    part<QPushButton>(*dialog, "cxOK")->click();
     EXPECT_EQ(FSettings->lastVictory(), 1);
     ASSERT_EQ(FDialogs.fileFilters.size(), 1);
     EXPECT_EQ(FDialogs.fileFilters[0], QStringLiteral("cratewright movements (*.cwm)"));
@@ -313,8 +314,8 @@ TEST_F(SharingDialogTest, SaveWritesTheRecordingThroughTheSaveDialog) {
     // Cancelling the save dialog writes nothing and still closes the victory dialog.
     FDialogs.fileAnswers.push_back(std::nullopt);
     auto cancelled = victoryDialog();
-    cancelled->cxRG->setItemIndex(T_frmVictory::waSave);
-    cancelled->cxOK->click();
+    part<RadioGroup>(*cancelled, "cxRG")->setItemIndex(VictoryDialog::waSave);
+    part<QPushButton>(*cancelled, "cxOK")->click();
     EXPECT_EQ(cancelled->result(), QDialog::Accepted);
     EXPECT_EQ(QDir(FTemp.path()).entryList(QDir::Files), QStringList{"mine.cwm"});
 }
@@ -322,8 +323,8 @@ TEST_F(SharingDialogTest, SaveWritesTheRecordingThroughTheSaveDialog) {
 TEST_F(SharingDialogTest, ASaveThatFailsGoesToTheExceptionHandler) {
     FDialogs.fileAnswers.push_back(FTemp.filePath("missing/folder/mine.cwm"));
     auto dialog = victoryDialog();
-    dialog->cxRG->setItemIndex(T_frmVictory::waSave);
-    dialog->cxOK->click();
+    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waSave);
+    part<QPushButton>(*dialog, "cxOK")->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     QFile log(FHandler->logFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "nothing was logged";
@@ -367,8 +368,8 @@ TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
         FDialogs.boxes.clear();
 
         auto dialog = victoryDialog();
-        dialog->cxRG->setItemIndex(T_frmVictory::waShare);
-        dialog->cxOK->click();
+        part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waShare);
+        part<QPushButton>(*dialog, "cxOK")->click();
         EXPECT_EQ(FSettings->lastVictory(), 0) << c.name;
         EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.name;
 
@@ -389,7 +390,7 @@ TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
 TEST_F(SharingDialogTest, ClosingTheVictoryDialogByItsFrameRunsNoAction) {
     FSettings->setLastVictory(0);
     auto dialog = victoryDialog();
-    dialog->cxRG->setItemIndex(T_frmVictory::waSave);
+    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waSave);
     dialog->show();
     dialog->close();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);

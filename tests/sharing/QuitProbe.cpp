@@ -9,7 +9,7 @@
 #include "recordings/MovementRecording.h"
 #include "sharing/RadioGroup.h"
 #include "sharing/SubmissionClient.h"
-#include "sharing/_frmVictory_Unit.h"
+#include "sharing/VictoryDialog.h"
 #include "shell/Settings.h"
 #include "ui/TApplication.h"
 
@@ -30,12 +30,12 @@ int main(int argc, char** argv) {
     qsizetype live = -1;
     {
         const TMovementRecording recording(QByteArray("\x26\x27\x28\x25", 4));
-        T_frmVictory victory(nullptr, QStringLiteral("Victory Dialog"), QStringLiteral("007"),
+        VictoryDialog victory(nullptr, QStringLiteral("Victory Dialog"), QStringLiteral("007"),
                              QStringLiteral("000123"), QStringLiteral("Tom"),
                              QStringLiteral("tom@example.org"), recording);
         victory.useSettings(settings);
-        victory.cxRG->setItemIndex(T_frmVictory::waShare);
-        QTimer::singleShot(0, &victory, [&] { victory.cxOK->click(); });
+        victory.findChild<RadioGroup*>(QStringLiteral("cxRG"))->setItemIndex(VictoryDialog::waShare);
+        QTimer::singleShot(0, &victory, [&] { victory.findChild<QPushButton*>(QStringLiteral("cxOK"))->click(); });
         QTimer::singleShot(std::atoi(argv[2]), &app, &QCoreApplication::quit);
         app.exec();
         // Whatever submission is left exists somewhere below the application object.

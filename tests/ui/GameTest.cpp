@@ -1,7 +1,7 @@
 // The game in the main window: level start, keys on the board, the level menu, movement files,
 // replay and completion, played on small maps in a folder of their own.
 #include "board/BoardView.h"
-#include "sharing/_frmVictory_Unit.h"
+#include "sharing/VictoryDialog.h"
 #include "shell/ExceptionHandler.h"
 #include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
@@ -51,8 +51,8 @@ protected:
         form->setDataDirectory(dir.path() + "/");
         // Whenever the victory dialog is up, note what it shows and close it as its close box does.
         QObject::connect(&victoryWatch, &QTimer::timeout, [this] {
-            if (auto* victory = qobject_cast<T_frmVictory*>(QApplication::activeModalWidget())) {
-                victories << victory->lblpass->text();
+            if (auto* victory = qobject_cast<VictoryDialog*>(QApplication::activeModalWidget())) {
+                victories << victory->nextLevelCode();
                 victory->reject();
             }
         });

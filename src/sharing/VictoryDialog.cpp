@@ -1,5 +1,5 @@
-// The victory dialog T_frmVictory: the congratulation, the next level's code and the three winner actions.
-#include "sharing/_frmVictory_Unit.h"
+// The victory dialog VictoryDialog: the congratulation, the next level's code and the three winner actions.
+#include "sharing/VictoryDialog.h"
 
 #include "recordings/MovementRecording.h"
 #include "sharing/RadioGroup.h"
@@ -58,7 +58,7 @@ void showSubmissionResult(const QString& resultText) {
     Dialogs().MessageBox(TMsgIcon::Information, resultText, mbOK);
 }
 
-T_frmVictory::T_frmVictory(QWidget* owner, const QString& caption, const QString& levelText,
+VictoryDialog::VictoryDialog(QWidget* owner, const QString& caption, const QString& levelText,
                            const QString& movesText, const QString& nick, const QString& email,
                            const TMovementRecording& movements)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -72,115 +72,123 @@ T_frmVictory::T_frmVictory(QWidget* owner, const QString& caption, const QString
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
 
-    Ribbon = new RibbonStrip(this);
-    Ribbon->setObjectName(QStringLiteral("Ribbon"));
-    Ribbon->setGeometry(0, 0, 435, RibbonStrip::kHeight);
+    m_ribbon = new RibbonStrip(this);
+    m_ribbon->setObjectName(QStringLiteral("Ribbon"));
+    m_ribbon->setGeometry(0, 0, 435, RibbonStrip::kHeight);
 
-    cxpanBase = new QStackedWidget(this);
-    cxpanBase->setObjectName(QStringLiteral("cxpanBase"));
-    cxpanBase->setGeometry(0, RibbonStrip::kHeight, 435, 362 - RibbonStrip::kHeight);
-    cxpanBase->setFocusPolicy(Qt::NoFocus);
-    tab_Base = new QWidget(cxpanBase);
-    tab_Base->setObjectName(QStringLiteral("tab_Base"));
-    cxpanBase->addWidget(tab_Base);
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("cxpanBase"));
+    m_pages->setGeometry(0, RibbonStrip::kHeight, 435, 362 - RibbonStrip::kHeight);
+    m_pages->setFocusPolicy(Qt::NoFocus);
+    m_page = new QWidget(m_pages);
+    m_page->setObjectName(QStringLiteral("tab_Base"));
+    m_pages->addWidget(m_page);
 
-    lblCon = new EffectLabel(QStringLiteral(" CONGRATULATION!"), tab_Base);
-    lblCon->setObjectName(QStringLiteral("lblCon"));
-    lblCon->setFont(pixelFont(QStringLiteral("Courier New"), 43, true));
-    lblCon->setEffect(EffectLabel::Style::OutLine, 3, 90, 1);
-    lblCon->setShadowColor(QColor(0, 64, 128));
-    lblCon->setTextColor(QColor(0, 0, 128));
-    lblCon->setBackground(QColor(187, 255, 236));
-    lblCon->setGeometry(0, 0, 435, 56);
+    m_congratulation = new EffectLabel(QStringLiteral(" CONGRATULATION!"), m_page);
+    m_congratulation->setObjectName(QStringLiteral("lblCon"));
+    m_congratulation->setFont(pixelFont(QStringLiteral("Courier New"), 43, true));
+    m_congratulation->setEffect(EffectLabel::Style::OutLine, 3, 90, 1);
+    m_congratulation->setShadowColor(QColor(0, 64, 128));
+    m_congratulation->setTextColor(QColor(0, 0, 128));
+    m_congratulation->setBackground(QColor(187, 255, 236));
+    m_congratulation->setGeometry(0, 0, 435, 56);
 
-    lblWon = extrudedCaption(tab_Base, "lblWon", QStringLiteral("YOU HAVE WON"), 66);
-    Label1 = extrudedCaption(tab_Base, "Label1", QStringLiteral("THIS LEVEL"), 104);
+    m_youHaveWon = extrudedCaption(m_page, "lblWon", QStringLiteral("YOU HAVE WON"), 66);
+    m_thisLevel = extrudedCaption(m_page, "Label1", QStringLiteral("THIS LEVEL"), 104);
 
-    Image = new QLabel(tab_Base);
-    Image->setObjectName(QStringLiteral("Image"));
-    Image->setAccessibleName(QStringLiteral("Award"));
-    Image->setFocusPolicy(Qt::NoFocus);
+    m_award = new QLabel(m_page);
+    m_award->setObjectName(QStringLiteral("Image"));
+    m_award->setAccessibleName(QStringLiteral("Award"));
+    m_award->setFocusPolicy(Qt::NoFocus);
     // Its own background role: it would otherwise take the dialog's button face.
-    Image->setBackgroundRole(QPalette::Window);
-    Image->setAutoFillBackground(true);
+    m_award->setBackgroundRole(QPalette::Window);
+    m_award->setAutoFillBackground(true);
     // The award is optional media: without its file the dialog simply shows no picture.
     const QPixmap award(programDirectory() + QStringLiteral("images/award.png"));
-    Image->setPixmap(award);
-    Image->setGeometry(QRect(QPoint(20, 64), award.isNull() ? QSize(160, 216) : award.size()));
+    m_award->setPixmap(award);
+    m_award->setGeometry(QRect(QPoint(20, 64), award.isNull() ? QSize(160, 216) : award.size()));
 
-    lblpassword = new QLabel(QStringLiteral("Password: "), tab_Base);
-    lblpassword->setObjectName(QStringLiteral("lblpassword"));
-    lblpassword->setFont(pixelFont(QStringLiteral("Tahoma"), 13, true));
-    lblpassword->setGeometry(16, 300, 76, 20);
+    m_codeCaption = new QLabel(QStringLiteral("Password: "), m_page);
+    m_codeCaption->setObjectName(QStringLiteral("lblpassword"));
+    m_codeCaption->setFont(pixelFont(QStringLiteral("Tahoma"), 13, true));
+    m_codeCaption->setGeometry(16, 300, 76, 20);
 
-    lblpass = new QLabel(QStringLiteral("xxxxxxxxxx"), tab_Base);
-    lblpass->setObjectName(QStringLiteral("lblpass"));
-    lblpass->setFont(pixelFont(QStringLiteral("Tahoma"), 19, true));
-    QPalette navy = lblpass->palette();
+    m_code = new QLabel(QStringLiteral("xxxxxxxxxx"), m_page);
+    m_code->setObjectName(QStringLiteral("lblpass"));
+    m_code->setFont(pixelFont(QStringLiteral("Tahoma"), 19, true));
+    QPalette navy = m_code->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
-    lblpass->setPalette(navy);
-    lblpass->setGeometry(92, 296, 240, 26);
-    lblpass->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_code->setPalette(navy);
+    m_code->setGeometry(92, 296, 240, 26);
+    m_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    cxRG = new RadioGroup(QStringLiteral("Winner Action:"),
+    m_actions = new RadioGroup(QStringLiteral("Winner Action:"),
                           {QStringLiteral("Share My Path with Others"),
                            QStringLiteral("Save My Path On Disk"), QStringLiteral("No Action")},
-                          tab_Base);
-    cxRG->setObjectName(QStringLiteral("cxRG"));
-    cxRG->setGeometry(199, 162, 216, 123);
+                          m_page);
+    m_actions->setObjectName(QStringLiteral("cxRG"));
+    m_actions->setGeometry(199, 162, 216, 123);
 
-    cxOK = new QPushButton(QStringLiteral("O.K."), tab_Base);
-    cxOK->setObjectName(QStringLiteral("cxOK"));
-    cxOK->setGeometry(340, 296, 75, 25);
-    cxOK->setDefault(true);
-    connect(cxOK, &QPushButton::clicked, this, &T_frmVictory::okPressed);
+    m_ok = new QPushButton(QStringLiteral("O.K."), m_page);
+    m_ok->setObjectName(QStringLiteral("cxOK"));
+    m_ok->setGeometry(340, 296, 75, 25);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &VictoryDialog::okPressed);
 
-    SetColorScheme(QStringLiteral("Blue"));
-    cxRG->setItemIndex(waShare);
+    setColorScheme(QStringLiteral("Blue"));
+    m_actions->setItemIndex(waShare);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void T_frmVictory::useSettings(Settings& settings) {
+void VictoryDialog::useSettings(Settings& settings) {
     m_settings = &settings;
-    cxRG->setItemIndex(settings.lastVictory());
+    m_actions->setItemIndex(settings.lastVictory());
 }
 
-void T_frmVictory::SetColorScheme(const QString& name) {
-    Ribbon->setColorSchemeName(name);
-    QPalette accent = cxRG->palette();
-    accent.setColor(QPalette::WindowText, Ribbon->scheme().captionText);
-    cxRG->setPalette(accent);
+void VictoryDialog::setColorScheme(const QString& name) {
+    m_ribbon->setColorSchemeName(name);
+    QPalette accent = m_actions->palette();
+    accent.setColor(QPalette::WindowText, m_ribbon->scheme().captionText);
+    m_actions->setPalette(accent);
     // The items keep the ordinary text colour; only the group's caption takes the scheme's.
-    for (int i = 0; i < cxRG->count(); ++i)
-        cxRG->item(i)->setPalette(palette());
+    for (int i = 0; i < m_actions->count(); ++i)
+        m_actions->item(i)->setPalette(palette());
 }
 
-QString T_frmVictory::colorSchemeName() const {
-    return Ribbon->colorSchemeName();
+QString VictoryDialog::colorSchemeName() const {
+    return m_ribbon->colorSchemeName();
 }
 
-void T_frmVictory::SetAwardBackground(const QColor& color) {
-    QPalette background = Image->palette();
+void VictoryDialog::setAwardBackground(const QColor& color) {
+    QPalette background = m_award->palette();
     background.setColor(QPalette::Window, color);
-    Image->setPalette(background);
+    m_award->setPalette(background);
 }
 
-void T_frmVictory::showEvent(QShowEvent* event) {
+void VictoryDialog::setNextLevelCode(const QString& code) {
+    m_code->setText(code);
+}
+
+QString VictoryDialog::nextLevelCode() const {
+    return m_code->text();
+}
+
+void VictoryDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    cxOK->setFocus();
+    m_ok->setFocus();
 }
 
-void T_frmVictory::okPressed() {
+void VictoryDialog::okPressed() {
     // The winner action runs while the dialog is still up; an error of it is reported like any
     // other error of an event, and the dialog closes all the same.
     guarded(this, [this] { runWinnerAction(); });
     accept();
 }
 
-void T_frmVictory::runWinnerAction() {
-    const int action = cxRG->itemIndex();
+void VictoryDialog::runWinnerAction() {
+    const int action = m_actions->itemIndex();
     if (m_settings != nullptr) m_settings->setLastVictory(action);
     switch (action) {
     case waShare:
@@ -194,7 +202,7 @@ void T_frmVictory::runWinnerAction() {
     }
 }
 
-void T_frmVictory::shareMyPath() {
+void VictoryDialog::shareMyPath() {
     const QString iniFile =
         m_settings != nullptr ? m_settings->iniFile() : programDirectory() + QStringLiteral("app.ini");
     const Submission submission{m_levelText, m_movesText, m_nick, m_email, m_movements.Bytes()};
@@ -226,7 +234,7 @@ void T_frmVictory::shareMyPath() {
     showSubmissionResult(result);
 }
 
-void T_frmVictory::saveMyPath() {
+void VictoryDialog::saveMyPath() {
     const std::optional<QString> path =
         Dialogs().SaveFileName(QStringLiteral("cratewright movements (*.cwm)"), QStringLiteral("cwm"));
     if (!path) return;

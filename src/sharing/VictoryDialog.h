@@ -1,4 +1,4 @@
-// The victory dialog T_frmVictory: the congratulation, the next level's code and the three winner actions.
+// The victory dialog: the congratulation, the next level's code and the three winner actions.
 #pragma once
 
 #include <QDialog>
@@ -13,7 +13,7 @@ class TMovementRecording;
 class RadioGroup;
 class RibbonStrip;
 
-class T_frmVictory : public QDialog {
+class VictoryDialog : public QDialog {
     Q_OBJECT
   public:
     // The winner actions in the order of the radio group.
@@ -23,7 +23,7 @@ class T_frmVictory : public QDialog {
     // level and its move count as they are sent (at least 3 and 6 digits). The recording is the
     // main window's, held by reference: it must outlive the dialog, which copies what it sends.
     // The first action is preselected until useSettings hands in the settings.
-    T_frmVictory(QWidget* owner, const QString& caption, const QString& levelText, const QString& movesText,
+    VictoryDialog(QWidget* owner, const QString& caption, const QString& levelText, const QString& movesText,
                  const QString& nick, const QString& email, const TMovementRecording& movements);
 
     // Preselects the winner action last chosen; a stored value that names no action leaves none
@@ -33,24 +33,13 @@ class T_frmVictory : public QDialog {
 
     // Paints the ribbon strip and the dialog's accents in the main window's colour scheme (an
     // unknown name gives "Blue").
-    void SetColorScheme(const QString& name);
+    void setColorScheme(const QString& name);
     QString colorSchemeName() const;
     // The colour shown around the award picture.
-    void SetAwardBackground(const QColor& color);
-
-    // Components, named as the window description names them. The caller puts the next level's
-    // code into lblpass.
-    RibbonStrip* Ribbon;
-    QStackedWidget* cxpanBase;
-    QWidget* tab_Base;
-    EffectLabel* lblCon;
-    EffectLabel* lblWon;
-    EffectLabel* Label1;
-    QLabel* Image;
-    QLabel* lblpassword;
-    QLabel* lblpass;
-    RadioGroup* cxRG;
-    QPushButton* cxOK;
+    void setAwardBackground(const QColor& color);
+    // The next level's code, or the text shown in its place after the last level.
+    void setNextLevelCode(const QString& code);
+    QString nextLevelCode() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -62,6 +51,19 @@ class T_frmVictory : public QDialog {
     void okPressed();
     void shareMyPath();
     void saveMyPath();
+
+    // The parts of the dialog; their object names are the ones the dialog always had.
+    RibbonStrip* m_ribbon;             // "Ribbon"
+    QStackedWidget* m_pages;           // "cxpanBase"
+    QWidget* m_page;                   // "tab_Base"
+    EffectLabel* m_congratulation;     // "lblCon"
+    EffectLabel* m_youHaveWon;         // "lblWon"
+    EffectLabel* m_thisLevel;          // "Label1"
+    QLabel* m_award;                   // "Image"
+    QLabel* m_codeCaption;             // "lblpassword"
+    QLabel* m_code;                    // "lblpass"
+    RadioGroup* m_actions;             // "cxRG"
+    QPushButton* m_ok;                 // "cxOK"
 
     const TMovementRecording& m_movements;
     const QString m_levelText;
