@@ -1,7 +1,7 @@
 // The two sound costs a player feels: starting an effect on a key press, and opening and starting a
 // level's music piece (ours, and SDL2_mixer's own MIDI loader for comparison).
 #include "audio/AudioSystem.h"
-#include "audio/MediaPlayer.h"
+#include "audio/MusicPlayer.h"
 #include "audio/SoundBuffer.h"
 
 #include <SDL_mixer.h>
@@ -14,28 +14,28 @@ const QString kData = QStringLiteral(CW_SOURCE_DIR "/data/");
 
 // A step: the effect is already decoded, so this only hands it to the mixer.
 void BM_StartEffect(benchmark::State& state) {
-    TSoundBuffer step;
-    step.LoadSound(kData + "sound/steps.wav");
-    if (step.Size() == 0) state.SkipWithError("sound/steps.wav is missing");
+    SoundBuffer step;
+    step.loadSound(kData + "sound/steps.wav");
+    if (step.size() == 0) state.SkipWithError("sound/steps.wav is missing");
     for (auto _ : state)
-        step.Play();
+        step.play();
     stopAllSounds();
 }
 BENCHMARK(BM_StartEffect);
 
-// A level start's music steps: Open (which closes the previous piece) and Play, with the
+// A level start's music steps: open (which closes the previous piece) and Play, with the
 // synthesiser and its sound bank kept from the first piece on.
 void BM_OpenAndPlayLevelPiece(benchmark::State& state) {
-    TMediaPlayer player;
-    player.FileName = musicFilePath(kData + "music/level07.mid");
-    player.Open(); // the first piece of the run loads the sound bank
+    MusicPlayer player;
+    player.fileName = musicFilePath(kData + "music/level07.mid");
+    player.open(); // the first piece of the run loads the sound bank
     for (auto _ : state) {
-        player.Stop();
-        player.Close();
-        player.Open();
-        player.Play();
+        player.stop();
+        player.close();
+        player.open();
+        player.play();
     }
-    player.Close();
+    player.close();
 }
 BENCHMARK(BM_OpenAndPlayLevelPiece)->Unit(benchmark::kMillisecond);
 
@@ -45,13 +45,13 @@ void BM_OpenFirstPieceOfARun(benchmark::State& state) {
         state.PauseTiming();
         AudioSystem::instance().shutdown();
         AudioSystem::instance().start();
-        TMediaPlayer player;
-        player.FileName = musicFilePath(kData + "music/level07.mid");
+        MusicPlayer player;
+        player.fileName = musicFilePath(kData + "music/level07.mid");
         state.ResumeTiming();
-        player.Open();
-        player.Play();
+        player.open();
+        player.play();
         state.PauseTiming();
-        player.Close();
+        player.close();
         state.ResumeTiming();
     }
 }

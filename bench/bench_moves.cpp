@@ -35,7 +35,7 @@ BENCHMARK(BM_WalkKey);
 // that has to look at all the crates.
 void BM_PushLastCrateKey(benchmark::State& s) {
     LevelState state;
-    ClearBoard(state.board);
+    clearBoard(state.board);
     for (int column = 1; column <= 20; ++column) {
         state.board[column][2] = CellCrateOnTarget;
         state.crates.push_back({column, 2});

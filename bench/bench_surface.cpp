@@ -1,26 +1,26 @@
 // Benchmarks of the playfield surface: a fresh cream surface, texture copies and transparent drawing.
 #include "board/Bitmap.h"
-#include "board/background_Unit.h"
+#include "board/PlayfieldSurface.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-TBitmap texture24() {
-    TBitmap bitmap(TPixelFormat::pf24bit, kCellSize, kCellSize);
+Bitmap texture24() {
+    Bitmap bitmap(PixelFormat::pf24bit, kCellSize, kCellSize);
     for (int y = 0; y < kCellSize; ++y)
-        for (int i = 0; i < bitmap.RowBytes(); ++i)
-            bitmap.ScanLine(y)[i] = uint8_t(i * 7 + y);
+        for (int i = 0; i < bitmap.rowBytes(); ++i)
+            bitmap.scanLine(y)[i] = uint8_t(i * 7 + y);
     return bitmap;
 }
 
 // A crate-like picture: a cream (key) border around an opaque body.
-TBitmap cratePicture() {
-    TBitmap bitmap = texture24();
+Bitmap cratePicture() {
+    Bitmap bitmap = texture24();
     for (int y = 0; y < kCellSize; ++y)
         for (int x = 0; x < kCellSize; ++x) {
             if (x > 3 && x < 28 && y > 3 && y < 28) continue;
-            uint8_t* p = bitmap.ScanLine(y) + 3 * x;
+            uint8_t* p = bitmap.scanLine(y) + 3 * x;
             p[0] = 182, p[1] = 239, p[2] = 254;
         }
     return bitmap;
@@ -49,11 +49,11 @@ BENCHMARK(BM_FillExistingSurface);
 void BM_CopyTexture32(benchmark::State& state) {
     QImage surface = newPlayfieldSurface();
     uint8_t* pixels = surface.bits();
-    const TBitmap texture = texture24();
+    const Bitmap texture = texture24();
     int cell = 0;
     for (auto _ : state) {
         // Walk over every cell, as a level's walls do.
-        CopyBitmapToSurface(texture, pixels, (cell % 32) * kCellSize, (cell / 32 % 20) * kCellSize);
+        copyBitmapToSurface(texture, pixels, (cell % 32) * kCellSize, (cell / 32 % 20) * kCellSize);
         ++cell;
         benchmark::ClobberMemory();
     }
@@ -65,9 +65,9 @@ void BM_DrawTransparent32(benchmark::State& state) {
     const auto format = static_cast<QImage::Format>(state.range(0));
     QImage canvas(kCellSize, kCellSize, format);
     canvas.fill(Qt::darkGreen);
-    const TBitmap crate = cratePicture();
+    const Bitmap crate = cratePicture();
     for (auto _ : state) {
-        DrawTransparent(canvas, 0, 0, crate, kPlayfieldColour);
+        drawTransparent(canvas, 0, 0, crate, kPlayfieldColour);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -75,7 +75,7 @@ void BM_DrawTransparent32(benchmark::State& state) {
 BENCHMARK(BM_DrawTransparent32)->Arg(QImage::Format_BGR888)->Arg(QImage::Format_ARGB32_Premultiplied);
 
 void BM_TransparentImage32(benchmark::State& state) {
-    const TBitmap crate = cratePicture();
+    const Bitmap crate = cratePicture();
     for (auto _ : state) {
         QImage image = transparentImage(crate, kPlayfieldColour);
         benchmark::DoNotOptimize(image.constBits());

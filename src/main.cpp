@@ -1,12 +1,12 @@
 // Program entry: settings first, then the exception handler, the application, the main window and
 // the event loop.
 #include "shell/Dialogs.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 #include "shell/ExceptionHandler.h"
 #include "shell/Guarded.h"
 #include "shell/Settings.h"
 #include "ui/QtDialogs.h"
-#include "ui/TApplication.h"
+#include "ui/Application.h"
 #include "ui/MainWindow.h"
 
 #include <cstdio>
@@ -24,11 +24,11 @@ int main(int argc, char** argv) {
         // instead of vanishing.
         const QString text = errorText(e);
         std::fprintf(stderr, "Cratewright: %s\n", text.toLocal8Bit().constData());
-        TApplication app(argc, argv);
-        TQtDialogs dialogs;
-        SetDialogs(&dialogs);
-        Dialogs().MessageBox(TMsgIcon::Error, text, mbOK);
-        SetDialogs(nullptr);
+        Application app(argc, argv);
+        QtDialogs dialogs;
+        installDialogs(&dialogs);
+        activeDialogs().messageBox(MessageIcon::Error, text, OkButton);
+        installDialogs(nullptr);
         return 1;
     }
 
@@ -38,15 +38,15 @@ int main(int argc, char** argv) {
         ExceptionHandler handler(settings->programDir());
         installExceptionHandler(&handler);
         {
-            TApplication app(argc, argv);
-            TQtDialogs dialogs;
-            SetDialogs(&dialogs);
+            Application app(argc, argv);
+            QtDialogs dialogs;
+            installDialogs(&dialogs);
             guarded(&app, [&] {
                 auto form = std::make_unique<MainWindow>(*settings);
                 form->show();
                 exitCode = app.exec();
             });
-            SetDialogs(nullptr);
+            installDialogs(nullptr);
         }
         installExceptionHandler(nullptr);
     }

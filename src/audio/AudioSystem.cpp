@@ -34,59 +34,59 @@ AudioSystem::~AudioSystem() {
 
 bool AudioSystem::openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    FSdlStarted = true;
+    m_sdlStarted = true;
     // The format is fixed (no changes allowed): SDL converts for the device, and the music renderer
     // can count on 16-bit stereo at kSampleRate.
     if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kChannels, kBufferFrames, nullptr, 0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        FSdlStarted = false;
+        m_sdlStarted = false;
         return false;
     }
     return true;
 }
 
 void AudioSystem::start() {
-    if (FStarted) return;
-    FStarted = true;
-    ++FGeneration;
+    if (m_started) return;
+    m_started = true;
+    ++m_generation;
     // SDL must not take over SIGINT and SIGTERM: nobody reads its event queue, so the game would no
     // longer end on those signals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A dummy driver chosen by an earlier fallback must not outlive that run of the device.
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    FHasDevice = openDevice();
-    if (!FHasDevice) {
+    m_hasDevice = openDevice();
+    if (!m_hasDevice) {
         // No usable sound card is common; the game then plays on silently through the dummy driver.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        FHasDevice = openDevice();
+        m_hasDevice = openDevice();
     }
-    FSampleRate = kSampleRate;
-    FMusic = std::make_unique<MusicEngine>(FSampleRate);
-    if (FHasDevice) {
+    m_sampleRate = kSampleRate;
+    m_music = std::make_unique<MusicEngine>(m_sampleRate);
+    if (m_hasDevice) {
         Mix_AllocateChannels(1);
-        Mix_HookMusic(renderMusic, FMusic.get());
+        Mix_HookMusic(renderMusic, m_music.get());
     }
 }
 
 void AudioSystem::shutdown() {
-    if (!FStarted) return;
-    if (FHasDevice) {
+    if (!m_started) return;
+    if (m_hasDevice) {
         Mix_HaltChannel(-1);
         Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();
     }
     // The device's thread has ended, so nothing reads the chunk or the synthesiser any more.
-    FSounding.reset();
-    FMusic.reset();
-    if (FSdlStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    FSdlStarted = false;
-    FHasDevice = false;
-    FStarted = false;
+    m_sounding.reset();
+    m_music.reset();
+    if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_sdlStarted = false;
+    m_hasDevice = false;
+    m_started = false;
 }
 
 std::shared_ptr<Mix_Chunk> AudioSystem::decode(const QByteArray& wav) {
     start();
-    if (!FHasDevice || wav.isEmpty() || wav.size() > INT32_MAX) return {};
+    if (!m_hasDevice || wav.isEmpty() || wav.size() > INT32_MAX) return {};
     SDL_RWops* source = SDL_RWFromConstMem(wav.constData(), static_cast<int>(wav.size()));
     if (!source) return {};
     Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
@@ -95,19 +95,19 @@ std::shared_ptr<Mix_Chunk> AudioSystem::decode(const QByteArray& wav) {
 }
 
 void AudioSystem::playEffect(std::shared_ptr<Mix_Chunk> chunk) {
-    if (!FHasDevice) return;
+    if (!m_hasDevice) return;
     if (!chunk || Mix_PlayChannel(kEffectsChannel, chunk.get(), 0) < 0) {
         // Data the mixer cannot play gives silence, never a fallback sound.
         Mix_HaltChannel(kEffectsChannel);
-        FSounding.reset();
+        m_sounding.reset();
         return;
     }
     // The mixer now reads the new chunk only, so the one it played before may be released.
-    FSounding = std::move(chunk);
+    m_sounding = std::move(chunk);
 }
 
 void AudioSystem::stopEffects() {
-    if (!FHasDevice) return;
+    if (!m_hasDevice) return;
     Mix_HaltChannel(-1);
-    FSounding.reset();
+    m_sounding.reset();
 }

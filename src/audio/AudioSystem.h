@@ -21,12 +21,12 @@ class AudioSystem {
     // decoded again on their next use. The next start() reads the audio environment afresh.
     void shutdown();
 
-    bool isStarted() const { return FStarted; }
+    bool isStarted() const { return m_started; }
     // True when sound goes to a device (a real one, the dummy or the disk driver).
-    bool hasDevice() const { return FHasDevice; }
+    bool hasDevice() const { return m_hasDevice; }
     // Changes each time the device is opened, so decoded sounds can tell they belong to an old one.
-    uint64_t generation() const { return FGeneration; }
-    int sampleRate() const { return FSampleRate; }
+    uint64_t generation() const { return m_generation; }
+    int sampleRate() const { return m_sampleRate; }
 
     // Decodes a WAV image into the device's format; nothing (an empty pointer) when the data cannot be
     // played or there is no device. Starts the device if needed.
@@ -38,7 +38,7 @@ class AudioSystem {
     void stopEffects();
 
     // The music synthesiser and sequencer; created by start(), gone after shutdown().
-    MusicEngine* music() const { return FMusic.get(); }
+    MusicEngine* music() const { return m_music.get(); }
 
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
@@ -48,11 +48,11 @@ class AudioSystem {
     AudioSystem() = default;
     bool openDevice();
 
-    bool FStarted = false;
-    bool FHasDevice = false;
-    bool FSdlStarted = false;
-    uint64_t FGeneration = 0;
-    int FSampleRate = 44100;
-    std::shared_ptr<Mix_Chunk> FSounding; // the chunk last given to the effects channel
-    std::unique_ptr<MusicEngine> FMusic;
+    bool m_started = false;
+    bool m_hasDevice = false;
+    bool m_sdlStarted = false;
+    uint64_t m_generation = 0;
+    int m_sampleRate = 44100;
+    std::shared_ptr<Mix_Chunk> m_sounding; // the chunk last given to the effects channel
+    std::unique_ptr<MusicEngine> m_music;
 };

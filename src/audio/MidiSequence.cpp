@@ -1,7 +1,7 @@
 // Reading standard MIDI files into a merged, timed list of channel messages.
 #include "audio/MidiSequence.h"
 
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <algorithm>
 
@@ -21,14 +21,14 @@ struct RawEvent {
 
 class Reader {
   public:
-    Reader(const QByteArray& data, qsizetype begin, qsizetype end) : FData(data), FPos(begin), FEnd(end) {}
+    Reader(const QByteArray& data, qsizetype begin, qsizetype end) : m_data(data), m_pos(begin), m_end(end) {}
 
-    bool atEnd() const { return FPos >= FEnd; }
-    qsizetype pos() const { return FPos; }
+    bool atEnd() const { return m_pos >= m_end; }
+    qsizetype pos() const { return m_pos; }
 
     uint8_t byte() {
-        if (FPos >= FEnd) throw Exception(kDamaged);
-        return static_cast<uint8_t>(FData[FPos++]);
+        if (m_pos >= m_end) throw Exception(kDamaged);
+        return static_cast<uint8_t>(m_data[m_pos++]);
     }
     uint32_t be(int count) {
         uint32_t value = 0;
@@ -47,14 +47,14 @@ class Reader {
         throw Exception(kDamaged);
     }
     void skip(qint64 count) {
-        if (count < 0 || count > FEnd - FPos) throw Exception(kDamaged);
-        FPos += count;
+        if (count < 0 || count > m_end - m_pos) throw Exception(kDamaged);
+        m_pos += count;
     }
 
   private:
-    const QByteArray& FData;
-    qsizetype FPos;
-    qsizetype FEnd;
+    const QByteArray& m_data;
+    qsizetype m_pos;
+    qsizetype m_end;
 };
 
 // Reads one track chunk; returns the tick of its end.

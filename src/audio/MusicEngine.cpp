@@ -27,22 +27,22 @@ void quietLog(int, const char*, void*) {}
 
 } // namespace
 
-MusicEngine::MusicEngine(int sampleRate) : FSampleRate(sampleRate) {}
+MusicEngine::MusicEngine(int sampleRate) : m_sampleRate(sampleRate) {}
 
 MusicEngine::~MusicEngine() {
-    if (FSynth) delete_fluid_synth(FSynth);
-    if (FSettings) delete_fluid_settings(FSettings);
+    if (m_synth) delete_fluid_synth(m_synth);
+    if (m_settings) delete_fluid_settings(m_settings);
 }
 
 bool MusicEngine::ensureSynth() {
-    if (FSynthTried) return FSynth != nullptr;
-    FSynthTried = true;
+    if (m_synthTried) return m_synth != nullptr;
+    m_synthTried = true;
     // FluidSynth's chatter about the bank is not for the player; real errors still reach stderr.
     fluid_set_log_function(FLUID_INFO, quietLog, nullptr);
     fluid_set_log_function(FLUID_DBG, quietLog, nullptr);
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings) return false;
-    fluid_settings_setnum(settings, "synth.sample-rate", FSampleRate);
+    fluid_settings_setnum(settings, "synth.sample-rate", m_sampleRate);
     fluid_settings_setnum(settings, "synth.gain", kGain);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     fluid_synth_t* synth = new_fluid_synth(settings);
@@ -62,22 +62,22 @@ bool MusicEngine::ensureSynth() {
         delete_fluid_settings(settings);
         return false;
     }
-    std::lock_guard lock(FMutex);
-    FSettings = settings;
-    FSynth = synth;
+    std::lock_guard lock(m_mutex);
+    m_settings = settings;
+    m_synth = synth;
     return true;
 }
 
 const void* MusicEngine::owner() const {
-    std::lock_guard lock(FMutex);
-    return FOwner;
+    std::lock_guard lock(m_mutex);
+    return m_owner;
 }
 
 void MusicEngine::open(const void* owner, MidiSequence sequence) {
     // A damaged file can place events centuries away; capping the times keeps the sample counts
     // inside 64 bits. Such a piece simply never reaches its end.
     auto toSamples = [this](double micros) {
-        return std::llround(std::min(micros, kLongestPieceMicros) * FSampleRate / 1e6);
+        return std::llround(std::min(micros, kLongestPieceMicros) * m_sampleRate / 1e6);
     };
     std::vector<int64_t> samples;
     samples.reserve(sequence.events.size());
@@ -85,102 +85,102 @@ void MusicEngine::open(const void* owner, MidiSequence sequence) {
         samples.push_back(toSamples(e.micros));
     int64_t length = toSamples(sequence.lengthMicros);
 
-    std::lock_guard lock(FMutex);
-    FOwner = owner;
-    FSequence = std::move(sequence);
-    FEventSamples = std::move(samples);
-    FLengthSamples = length;
-    FState = State::Stopped;
+    std::lock_guard lock(m_mutex);
+    m_owner = owner;
+    m_sequence = std::move(sequence);
+    m_eventSamples = std::move(samples);
+    m_lengthSamples = length;
+    m_state = State::Stopped;
     rewindLocked();
 }
 
 void MusicEngine::close() {
-    std::lock_guard lock(FMutex);
-    FOwner = nullptr;
-    FState = State::Closed;
-    FSequence = {};
-    FEventSamples.clear();
-    FLengthSamples = 0;
+    std::lock_guard lock(m_mutex);
+    m_owner = nullptr;
+    m_state = State::Closed;
+    m_sequence = {};
+    m_eventSamples.clear();
+    m_lengthSamples = 0;
     rewindLocked();
 }
 
 void MusicEngine::rewindLocked() {
-    FPosition = 0;
-    FNextEvent = 0;
-    FRingOut = 0;
+    m_position = 0;
+    m_nextEvent = 0;
+    m_ringOut = 0;
     // Each piece starts from General MIDI defaults, with no note of the previous one still sounding.
     // The reset is done by the device's thread before it renders again: FluidSynth queues calls from
     // other threads, and a burst of resets with no rendering in between would overflow its queue.
-    FResetPending = true;
+    m_resetPending = true;
 }
 
 void MusicEngine::play() {
-    std::lock_guard lock(FMutex);
-    if (FState == State::Closed) return;
-    if (FPosition >= FLengthSamples && FNextEvent >= FEventSamples.size()) rewindLocked();
-    FRingOut = 0;
-    FState = State::Playing;
+    std::lock_guard lock(m_mutex);
+    if (m_state == State::Closed) return;
+    if (m_position >= m_lengthSamples && m_nextEvent >= m_eventSamples.size()) rewindLocked();
+    m_ringOut = 0;
+    m_state = State::Playing;
 }
 
 void MusicEngine::stop() {
-    std::lock_guard lock(FMutex);
-    if (FState == State::Playing || FState == State::Paused) FState = State::Stopped;
+    std::lock_guard lock(m_mutex);
+    if (m_state == State::Playing || m_state == State::Paused) m_state = State::Stopped;
 }
 
 void MusicEngine::pause() {
-    std::lock_guard lock(FMutex);
-    if (FState == State::Playing) FState = State::Paused;
+    std::lock_guard lock(m_mutex);
+    if (m_state == State::Playing) m_state = State::Paused;
 }
 
 bool MusicEngine::resume() {
-    std::lock_guard lock(FMutex);
-    if (FState != State::Paused && FState != State::Playing) return false;
-    FState = State::Playing;
+    std::lock_guard lock(m_mutex);
+    if (m_state != State::Paused && m_state != State::Playing) return false;
+    m_state = State::Playing;
     return true;
 }
 
 MusicEngine::State MusicEngine::state() const {
-    std::lock_guard lock(FMutex);
-    return FState;
+    std::lock_guard lock(m_mutex);
+    return m_state;
 }
 
 int64_t MusicEngine::positionMs() const {
-    std::lock_guard lock(FMutex);
-    return FPosition * 1000 / FSampleRate;
+    std::lock_guard lock(m_mutex);
+    return m_position * 1000 / m_sampleRate;
 }
 
 int64_t MusicEngine::lengthMs() const {
-    std::lock_guard lock(FMutex);
-    return FLengthSamples * 1000 / FSampleRate;
+    std::lock_guard lock(m_mutex);
+    return m_lengthSamples * 1000 / m_sampleRate;
 }
 
 void MusicEngine::sendLocked(const MidiEvent& e) {
-    if (!FSynth) return;
+    if (!m_synth) return;
     int channel = e.status & 0x0F;
     switch (e.status & 0xF0) {
     case 0x80:
-        fluid_synth_noteoff(FSynth, channel, e.data1);
+        fluid_synth_noteoff(m_synth, channel, e.data1);
         break;
     case 0x90:
         if (e.data2 == 0)
-            fluid_synth_noteoff(FSynth, channel, e.data1);
+            fluid_synth_noteoff(m_synth, channel, e.data1);
         else
-            fluid_synth_noteon(FSynth, channel, e.data1, e.data2);
+            fluid_synth_noteon(m_synth, channel, e.data1, e.data2);
         break;
     case 0xA0:
-        fluid_synth_key_pressure(FSynth, channel, e.data1, e.data2);
+        fluid_synth_key_pressure(m_synth, channel, e.data1, e.data2);
         break;
     case 0xB0:
-        fluid_synth_cc(FSynth, channel, e.data1, e.data2);
+        fluid_synth_cc(m_synth, channel, e.data1, e.data2);
         break;
     case 0xC0:
-        fluid_synth_program_change(FSynth, channel, e.data1);
+        fluid_synth_program_change(m_synth, channel, e.data1);
         break;
     case 0xD0:
-        fluid_synth_channel_pressure(FSynth, channel, e.data1);
+        fluid_synth_channel_pressure(m_synth, channel, e.data1);
         break;
     case 0xE0:
-        fluid_synth_pitch_bend(FSynth, channel, e.data1 | (e.data2 << 7));
+        fluid_synth_pitch_bend(m_synth, channel, e.data1 | (e.data2 << 7));
         break;
     default:
         break;
@@ -188,34 +188,34 @@ void MusicEngine::sendLocked(const MidiEvent& e) {
 }
 
 void MusicEngine::render(int16_t* out, int frames) {
-    std::lock_guard lock(FMutex);
-    if (FResetPending && FSynth) fluid_synth_system_reset(FSynth);
-    FResetPending = false;
+    std::lock_guard lock(m_mutex);
+    if (m_resetPending && m_synth) fluid_synth_system_reset(m_synth);
+    m_resetPending = false;
     int done = 0;
     while (done < frames) {
         int64_t span = frames - done;
-        if (FState == State::Playing) {
-            while (FNextEvent < FEventSamples.size() && FEventSamples[FNextEvent] <= FPosition)
-                sendLocked(FSequence.events[FNextEvent++]);
-            if (FNextEvent >= FEventSamples.size() && FPosition >= FLengthSamples) {
+        if (m_state == State::Playing) {
+            while (m_nextEvent < m_eventSamples.size() && m_eventSamples[m_nextEvent] <= m_position)
+                sendLocked(m_sequence.events[m_nextEvent++]);
+            if (m_nextEvent >= m_eventSamples.size() && m_position >= m_lengthSamples) {
                 // The piece has ended: it is stopped at its end and is not repeated.
-                FState = State::Stopped;
-                FRingOut = static_cast<int64_t>(kRingOutSeconds * FSampleRate);
+                m_state = State::Stopped;
+                m_ringOut = static_cast<int64_t>(kRingOutSeconds * m_sampleRate);
                 continue;
             }
-            int64_t until = FNextEvent < FEventSamples.size() ? FEventSamples[FNextEvent] : FLengthSamples;
-            span = std::clamp<int64_t>(until - FPosition, 1, span);
-        } else if (FRingOut > 0) {
-            span = std::min(span, FRingOut);
+            int64_t until = m_nextEvent < m_eventSamples.size() ? m_eventSamples[m_nextEvent] : m_lengthSamples;
+            span = std::clamp<int64_t>(until - m_position, 1, span);
+        } else if (m_ringOut > 0) {
+            span = std::min(span, m_ringOut);
         } else {
             return; // paused, stopped or closed: the device keeps its silence
         }
-        if (FSynth)
-            fluid_synth_write_s16(FSynth, static_cast<int>(span), out, done * 2, 2, out, done * 2 + 1, 2);
-        if (FState == State::Playing)
-            FPosition += span;
+        if (m_synth)
+            fluid_synth_write_s16(m_synth, static_cast<int>(span), out, done * 2, 2, out, done * 2 + 1, 2);
+        if (m_state == State::Playing)
+            m_position += span;
         else
-            FRingOut -= span;
+            m_ringOut -= span;
         done += static_cast<int>(span);
     }
 }

@@ -53,19 +53,19 @@ class MusicEngine {
     void rewindLocked();
     void sendLocked(const MidiEvent& event);
 
-    const int FSampleRate;
-    mutable std::mutex FMutex;
-    _fluid_hashtable_t* FSettings = nullptr;
-    _fluid_synth_t* FSynth = nullptr;
-    bool FSynthTried = false;
+    const int m_sampleRate;
+    mutable std::mutex m_mutex;
+    _fluid_hashtable_t* m_settings = nullptr;
+    _fluid_synth_t* m_synth = nullptr;
+    bool m_synthTried = false;
 
-    const void* FOwner = nullptr;
-    State FState = State::Closed;
-    MidiSequence FSequence;
-    std::vector<int64_t> FEventSamples; // each event's time, in samples from the start
-    int64_t FLengthSamples = 0;
-    int64_t FPosition = 0;
-    size_t FNextEvent = 0;
-    int64_t FRingOut = 0;       // samples still rendered after the end, so the last notes fade naturally
-    bool FResetPending = false; // the synthesiser is reset before the next rendered sample
+    const void* m_owner = nullptr;
+    State m_state = State::Closed;
+    MidiSequence m_sequence;
+    std::vector<int64_t> m_eventSamples; // each event's time, in samples from the start
+    int64_t m_lengthSamples = 0;
+    int64_t m_position = 0;
+    size_t m_nextEvent = 0;
+    int64_t m_ringOut = 0;       // samples still rendered after the end, so the last notes fade naturally
+    bool m_resetPending = false; // the synthesiser is reset before the next rendered sample
 };

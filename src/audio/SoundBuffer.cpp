@@ -2,13 +2,13 @@
 #include "audio/SoundBuffer.h"
 
 #include "audio/AudioSystem.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-void TSoundBuffer::LoadFromFile(const QString& path) {
+void SoundBuffer::loadFromFile(const QString& path) {
     QFileInfo info(path);
     QFile file(path);
     QString reason;
@@ -24,34 +24,34 @@ void TSoundBuffer::LoadFromFile(const QString& path) {
     if (!reason.isEmpty())
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2")
                             .arg(QDir::toNativeSeparators(info.absoluteFilePath()), reason));
-    FBytes = std::move(bytes);
-    FChunk.reset();
+    m_bytes = std::move(bytes);
+    m_chunk.reset();
     decode();
 }
 
-void TSoundBuffer::LoadSound(const QString& path) {
-    if (QFileInfo::exists(path)) LoadFromFile(path);
+void SoundBuffer::loadSound(const QString& path) {
+    if (QFileInfo::exists(path)) loadFromFile(path);
 }
 
-void TSoundBuffer::Clear() {
-    FBytes.clear();
-    FChunk.reset();
-    FGeneration = 0;
+void SoundBuffer::clear() {
+    m_bytes.clear();
+    m_chunk.reset();
+    m_generation = 0;
 }
 
-void TSoundBuffer::decode() const {
+void SoundBuffer::decode() const {
     AudioSystem& audio = AudioSystem::instance();
-    FChunk = FBytes.isEmpty() ? nullptr : audio.decode(FBytes);
-    FGeneration = audio.generation();
+    m_chunk = m_bytes.isEmpty() ? nullptr : audio.decode(m_bytes);
+    m_generation = audio.generation();
 }
 
-void TSoundBuffer::Play() const {
+void SoundBuffer::play() const {
     AudioSystem& audio = AudioSystem::instance();
     audio.start();
     // Decoding happens at load time; it is repeated here only when the sound device was reopened
     // since then, because a chunk is laid out for the device it was decoded for.
-    if (!FBytes.isEmpty() && FGeneration != audio.generation()) decode();
-    audio.playEffect(FBytes.isEmpty() ? nullptr : FChunk);
+    if (!m_bytes.isEmpty() && m_generation != audio.generation()) decode();
+    audio.playEffect(m_bytes.isEmpty() ? nullptr : m_chunk);
 }
 
 void stopAllSounds() {

@@ -8,32 +8,32 @@
 
 struct Mix_Chunk;
 
-// The buffer of one effect (a piece's `FSound`, the window's `FFinishSound`). It holds the whole
+// The buffer of one effect (a piece's `m_sound`, the window's `m_finishSound`). It holds the whole
 // file, header included, and decodes it when it is loaded, so that playing only starts the sound.
 // A buffer of size 0 means the effect is absent. Releasing or reloading a buffer while its effect
 // sounds is safe: the effects channel keeps the decoded sound alive until it is replaced.
-class TSoundBuffer {
+class SoundBuffer {
   public:
-    int64_t Size() const { return FBytes.size(); }
-    const QByteArray& Bytes() const { return FBytes; }
+    int64_t size() const { return m_bytes.size(); }
+    const QByteArray& bytes() const { return m_bytes; }
 
     // Replaces the content with the whole file. When the file cannot be read, raises Exception with
     // a text naming the full path and the system's reason, and keeps the previous content.
-    void LoadFromFile(const QString& path);
+    void loadFromFile(const QString& path);
     // Loads the file when it exists; a missing file changes nothing and reports nothing.
-    void LoadSound(const QString& path);
-    void Clear();
+    void loadSound(const QString& path);
+    void clear();
 
     // Plays the effect at once and returns without waiting, cutting off any effect that sounds.
     // Data that cannot be played, and an empty buffer, give silence.
-    void Play() const;
+    void play() const;
 
   private:
     void decode() const;
 
-    QByteArray FBytes;
-    mutable std::shared_ptr<Mix_Chunk> FChunk;
-    mutable uint64_t FGeneration = 0; // the sound device the chunk was decoded for
+    QByteArray m_bytes;
+    mutable std::shared_ptr<Mix_Chunk> m_chunk;
+    mutable uint64_t m_generation = 0; // the sound device the chunk was decoded for
 };
 
 // Silences every effect that is sounding.

@@ -1,7 +1,7 @@
-// TBitmap: reading, writing and decoding .bmp files while keeping their pixel format and row bytes.
+// Bitmap: reading, writing and decoding .bmp files while keeping their pixel format and row bytes.
 #include "board/Bitmap.h"
 
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -40,23 +40,23 @@ void putU32(QByteArray& out, uint32_t v) {
         out.append(char((v >> (8 * i)) & 0xFF));
 }
 
-int bitCountOf(TPixelFormat format) {
+int bitCountOf(PixelFormat format) {
     switch (format) {
-    case TPixelFormat::pf1bit:
+    case PixelFormat::pf1bit:
         return 1;
-    case TPixelFormat::pf4bit:
+    case PixelFormat::pf4bit:
         return 4;
-    case TPixelFormat::pf8bit:
+    case PixelFormat::pf8bit:
         return 8;
-    case TPixelFormat::pf15bit:
-    case TPixelFormat::pf16bit:
+    case PixelFormat::pf15bit:
+    case PixelFormat::pf16bit:
         return 16;
-    case TPixelFormat::pf24bit:
+    case PixelFormat::pf24bit:
         return 24;
-    case TPixelFormat::pf32bit:
+    case PixelFormat::pf32bit:
         return 32;
-    case TPixelFormat::pfDevice:
-    case TPixelFormat::pfCustom:
+    case PixelFormat::pfDevice:
+    case PixelFormat::pfCustom:
         break;
     }
     return 0;
@@ -81,23 +81,23 @@ int channel(uint32_t value, uint32_t mask) {
 
 } // namespace
 
-TBitmap::TBitmap(TPixelFormat format, int width, int height) {
+Bitmap::Bitmap(PixelFormat format, int width, int height) {
     const int bitCount = bitCountOf(format);
     if (bitCount == 0)
         throw Exception(QStringLiteral("A bitmap cannot be created in an unknown pixel format"));
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
         throw Exception(
             QStringLiteral("A bitmap of %1 x %2 pixels cannot be created").arg(width).arg(height));
-    FPixelFormat = format;
+    m_pixelFormat = format;
     switch (format) {
-    case TPixelFormat::pf15bit:
+    case PixelFormat::pf15bit:
         setMasks(0x7C00, 0x03E0, 0x001F);
         break;
-    case TPixelFormat::pf16bit:
+    case PixelFormat::pf16bit:
         setMasks(0xF800, 0x07E0, 0x001F);
         break;
-    case TPixelFormat::pf24bit:
-    case TPixelFormat::pf32bit:
+    case PixelFormat::pf24bit:
+    case PixelFormat::pf32bit:
         setMasks(0xFF0000, 0x00FF00, 0x0000FF);
         break;
     default:
@@ -106,52 +106,52 @@ TBitmap::TBitmap(TPixelFormat format, int width, int height) {
     allocate(width, height, bitCount);
 }
 
-void TBitmap::setMasks(uint32_t red, uint32_t green, uint32_t blue) {
-    FRedMask = red;
-    FGreenMask = green;
-    FBlueMask = blue;
+void Bitmap::setMasks(uint32_t red, uint32_t green, uint32_t blue) {
+    m_redMask = red;
+    m_greenMask = green;
+    m_blueMask = blue;
 }
 
-void TBitmap::allocate(int width, int height, int bitCount) {
-    FWidth = width;
-    FHeight = height;
-    FBitCount = bitCount;
-    FStride = ((width * bitCount + 31) / 32) * 4;
-    FBits = QByteArray(qsizetype(FStride) * height, '\0');
+void Bitmap::allocate(int width, int height, int bitCount) {
+    m_width = width;
+    m_height = height;
+    m_bitCount = bitCount;
+    m_stride = ((width * bitCount + 31) / 32) * 4;
+    m_bits = QByteArray(qsizetype(m_stride) * height, '\0');
 }
 
-uint8_t* TBitmap::ScanLine(int row) {
-    if (row < 0 || row >= FHeight) throw Exception(QStringLiteral("Scan line index out of range"));
-    return reinterpret_cast<uint8_t*>(FBits.data()) + qsizetype(row) * FStride;
+uint8_t* Bitmap::scanLine(int row) {
+    if (row < 0 || row >= m_height) throw Exception(QStringLiteral("Scan line index out of range"));
+    return reinterpret_cast<uint8_t*>(m_bits.data()) + qsizetype(row) * m_stride;
 }
 
-const uint8_t* TBitmap::ScanLine(int row) const {
-    if (row < 0 || row >= FHeight) throw Exception(QStringLiteral("Scan line index out of range"));
-    return reinterpret_cast<const uint8_t*>(FBits.constData()) + qsizetype(row) * FStride;
+const uint8_t* Bitmap::scanLine(int row) const {
+    if (row < 0 || row >= m_height) throw Exception(QStringLiteral("Scan line index out of range"));
+    return reinterpret_cast<const uint8_t*>(m_bits.constData()) + qsizetype(row) * m_stride;
 }
 
-void TBitmap::SetPalette(const QList<QRgb>& palette) {
-    if (FBitCount == 0 || FBitCount > 8)
+void Bitmap::setPalette(const QList<QRgb>& palette) {
+    if (m_bitCount == 0 || m_bitCount > 8)
         throw Exception(QStringLiteral("Only 1-, 4- and 8-bit bitmaps have a palette"));
-    if (palette.size() > (qsizetype(1) << FBitCount))
+    if (palette.size() > (qsizetype(1) << m_bitCount))
         throw Exception(QStringLiteral("A %1-bit bitmap has at most %2 palette colours")
-                            .arg(FBitCount)
-                            .arg(1 << FBitCount));
-    FPalette = palette;
+                            .arg(m_bitCount)
+                            .arg(1 << m_bitCount));
+    m_palette = palette;
 }
 
-QRgb TBitmap::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
+QRgb Bitmap::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         throw Exception(QStringLiteral("Pixel position out of range"));
     return pixelUnchecked(x, y);
 }
 
-QRgb TBitmap::pixelUnchecked(int x, int y) const {
-    const uint8_t* row = reinterpret_cast<const uint8_t*>(FBits.constData()) + qsizetype(y) * FStride;
+QRgb Bitmap::pixelUnchecked(int x, int y) const {
+    const uint8_t* row = reinterpret_cast<const uint8_t*>(m_bits.constData()) + qsizetype(y) * m_stride;
     auto fromPalette = [this](int index) {
-        return index < FPalette.size() ? (FPalette[index] | 0xFF000000u) : qRgb(0, 0, 0);
+        return index < m_palette.size() ? (m_palette[index] | 0xFF000000u) : qRgb(0, 0, 0);
     };
-    switch (FBitCount) {
+    switch (m_bitCount) {
     case 1:
         return fromPalette((row[x >> 3] >> (7 - (x & 7))) & 1);
     case 4:
@@ -160,26 +160,26 @@ QRgb TBitmap::pixelUnchecked(int x, int y) const {
         return fromPalette(row[x]);
     case 16: {
         const uint32_t v = readU16(row + 2 * x);
-        return qRgb(channel(v, FRedMask), channel(v, FGreenMask), channel(v, FBlueMask));
+        return qRgb(channel(v, m_redMask), channel(v, m_greenMask), channel(v, m_blueMask));
     }
     case 24:
         return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
     case 32: {
         const uint32_t v = readU32(row + 4 * x);
-        return qRgb(channel(v, FRedMask), channel(v, FGreenMask), channel(v, FBlueMask));
+        return qRgb(channel(v, m_redMask), channel(v, m_greenMask), channel(v, m_blueMask));
     }
     default:
         return qRgb(0, 0, 0);
     }
 }
 
-QImage TBitmap::ToImage() const {
-    if (Empty()) return {};
-    QImage image(FWidth, FHeight, QImage::Format_RGB32);
+QImage Bitmap::toImage() const {
+    if (empty()) return {};
+    QImage image(m_width, m_height, QImage::Format_RGB32);
     if (image.isNull()) return {};
-    for (int y = 0; y < FHeight; ++y) {
+    for (int y = 0; y < m_height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < FWidth; ++x)
+        for (int x = 0; x < m_width; ++x)
             line[x] = pixelUnchecked(x, y);
     }
     return image;
@@ -187,7 +187,7 @@ QImage TBitmap::ToImage() const {
 
 // Every number the file states is checked against the real length of the data before it is used,
 // so a truncated or lying file is refused instead of being read beyond its end.
-TBitmap TBitmap::decode(QByteArrayView data) {
+Bitmap Bitmap::decode(QByteArrayView data) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
     const qint64 length = data.size();
     if (length == 0) throw Exception{QStringLiteral("the data is empty")};
@@ -244,7 +244,7 @@ TBitmap TBitmap::decode(QByteArrayView data) {
     if (bitfields && bitCount != 16 && bitCount != 32)
         throw Exception{QStringLiteral("bit fields are not allowed with %1 bits per pixel").arg(bitCount)};
 
-    TBitmap bitmap;
+    Bitmap bitmap;
     // Masks: the defaults of uncompressed files, or the ones the file gives. A 40-byte header
     // is followed by them; the larger headers hold them at the same place inside.
     qint64 headersEnd = kFileHeaderSize + headerSize;
@@ -255,11 +255,11 @@ TBitmap TBitmap::decode(QByteArrayView data) {
             headersEnd += compression == kBiAlphaBitfields ? 16 : 12;
             if (headersEnd > length) throw Exception{QStringLiteral("the bit field masks are truncated")};
         }
-        bitmap.FRedMask = readU32(info + 40);
-        bitmap.FGreenMask = readU32(info + 44);
-        bitmap.FBlueMask = readU32(info + 48);
+        bitmap.m_redMask = readU32(info + 40);
+        bitmap.m_greenMask = readU32(info + 44);
+        bitmap.m_blueMask = readU32(info + 48);
         const uint32_t limit = bitCount == 16 ? 0xFFFFu : 0xFFFFFFFFu;
-        for (uint32_t mask : {bitmap.FRedMask, bitmap.FGreenMask, bitmap.FBlueMask})
+        for (uint32_t mask : {bitmap.m_redMask, bitmap.m_greenMask, bitmap.m_blueMask})
             if (mask > limit || !contiguous(mask))
                 throw Exception{
                     QStringLiteral("the bit field mask %1 is not valid").arg(mask, 8, 16, QChar('0'))};
@@ -267,30 +267,30 @@ TBitmap TBitmap::decode(QByteArrayView data) {
 
     switch (bitCount) {
     case 1:
-        bitmap.FPixelFormat = TPixelFormat::pf1bit;
+        bitmap.m_pixelFormat = PixelFormat::pf1bit;
         break;
     case 4:
-        bitmap.FPixelFormat = TPixelFormat::pf4bit;
+        bitmap.m_pixelFormat = PixelFormat::pf4bit;
         break;
     case 8:
-        bitmap.FPixelFormat = TPixelFormat::pf8bit;
+        bitmap.m_pixelFormat = PixelFormat::pf8bit;
         break;
     case 16:
-        if (bitmap.FRedMask == 0x7C00 && bitmap.FGreenMask == 0x03E0 && bitmap.FBlueMask == 0x001F)
-            bitmap.FPixelFormat = TPixelFormat::pf15bit;
-        else if (bitmap.FRedMask == 0xF800 && bitmap.FGreenMask == 0x07E0 && bitmap.FBlueMask == 0x001F)
-            bitmap.FPixelFormat = TPixelFormat::pf16bit;
+        if (bitmap.m_redMask == 0x7C00 && bitmap.m_greenMask == 0x03E0 && bitmap.m_blueMask == 0x001F)
+            bitmap.m_pixelFormat = PixelFormat::pf15bit;
+        else if (bitmap.m_redMask == 0xF800 && bitmap.m_greenMask == 0x07E0 && bitmap.m_blueMask == 0x001F)
+            bitmap.m_pixelFormat = PixelFormat::pf16bit;
         else
-            bitmap.FPixelFormat = TPixelFormat::pfCustom;
+            bitmap.m_pixelFormat = PixelFormat::pfCustom;
         break;
     case 24:
-        bitmap.FPixelFormat = TPixelFormat::pf24bit;
+        bitmap.m_pixelFormat = PixelFormat::pf24bit;
         break;
     default:
-        bitmap.FPixelFormat =
-            bitmap.FRedMask == 0xFF0000 && bitmap.FGreenMask == 0x00FF00 && bitmap.FBlueMask == 0x0000FF
-                ? TPixelFormat::pf32bit
-                : TPixelFormat::pfCustom;
+        bitmap.m_pixelFormat =
+            bitmap.m_redMask == 0xFF0000 && bitmap.m_greenMask == 0x00FF00 && bitmap.m_blueMask == 0x0000FF
+                ? PixelFormat::pf32bit
+                : PixelFormat::pfCustom;
         break;
     }
 
@@ -317,10 +317,10 @@ TBitmap TBitmap::decode(QByteArrayView data) {
         const qint64 paletteEnd = headersEnd + count * entrySize;
         if (paletteEnd > length) throw Exception{QStringLiteral("the palette runs past the end of the file")};
         if (paletteEnd > pixelOffset) throw Exception{QStringLiteral("the palette overlaps the pixel data")};
-        bitmap.FPalette.reserve(count);
+        bitmap.m_palette.reserve(count);
         for (qint64 i = 0; i < count; ++i) {
             const uint8_t* entry = bytes + headersEnd + i * entrySize;
-            bitmap.FPalette.append(qRgb(entry[2], entry[1], entry[0]));
+            bitmap.m_palette.append(qRgb(entry[2], entry[1], entry[0]));
         }
     }
 
@@ -339,21 +339,21 @@ TBitmap TBitmap::decode(QByteArrayView data) {
     bitmap.allocate(int(width), int(height), bitCount);
     for (qint64 row = 0; stride > 0 && row < height; ++row) {
         const qint64 fileRow = topDown ? row : height - 1 - row;
-        std::memcpy(bitmap.FBits.data() + row * stride, bytes + pixelOffset + fileRow * stride,
+        std::memcpy(bitmap.m_bits.data() + row * stride, bytes + pixelOffset + fileRow * stride,
                     size_t(stride));
     }
     return bitmap;
 }
 
-TBitmap TBitmap::LoadFromBytes(QByteArrayView data) {
+Bitmap Bitmap::loadFromBytes(QByteArrayView data) {
     try {
         return decode(data);
     } catch (const Exception& e) {
-        throw Exception(QStringLiteral("Bitmap image is not valid: ") + e.Message());
+        throw Exception(QStringLiteral("Bitmap image is not valid: ") + e.message());
     }
 }
 
-TBitmap TBitmap::LoadFromFile(const QString& path) {
+Bitmap Bitmap::loadFromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
@@ -363,21 +363,21 @@ TBitmap TBitmap::LoadFromFile(const QString& path) {
     try {
         return decode(data);
     } catch (const Exception& e) {
-        throw Exception(QStringLiteral("Bitmap image \"%1\" is not valid: %2").arg(path, e.Message()));
+        throw Exception(QStringLiteral("Bitmap image \"%1\" is not valid: %2").arg(path, e.message()));
     }
 }
 
-QByteArray TBitmap::SaveToBytes() const {
-    if (FBitCount == 0) throw Exception(QStringLiteral("A bitmap without a pixel format cannot be saved"));
-    const bool indexed = FBitCount <= 8;
+QByteArray Bitmap::saveToBytes() const {
+    if (m_bitCount == 0) throw Exception(QStringLiteral("A bitmap without a pixel format cannot be saved"));
+    const bool indexed = m_bitCount <= 8;
     const bool defaultMasks =
-        FBitCount == 24 || indexed ||
-        (FBitCount == 16 && FRedMask == 0x7C00 && FGreenMask == 0x03E0 && FBlueMask == 0x001F) ||
-        (FBitCount == 32 && FRedMask == 0xFF0000 && FGreenMask == 0x00FF00 && FBlueMask == 0x0000FF);
-    const int paletteBytes = indexed ? (1 << FBitCount) * 4 : 0;
+        m_bitCount == 24 || indexed ||
+        (m_bitCount == 16 && m_redMask == 0x7C00 && m_greenMask == 0x03E0 && m_blueMask == 0x001F) ||
+        (m_bitCount == 32 && m_redMask == 0xFF0000 && m_greenMask == 0x00FF00 && m_blueMask == 0x0000FF);
+    const int paletteBytes = indexed ? (1 << m_bitCount) * 4 : 0;
     const int maskBytes = defaultMasks ? 0 : 12;
     const uint32_t offset = kFileHeaderSize + kInfoHeaderSize + maskBytes + paletteBytes;
-    const uint32_t imageSize = uint32_t(FStride) * uint32_t(FHeight);
+    const uint32_t imageSize = uint32_t(m_stride) * uint32_t(m_height);
 
     QByteArray out;
     out.reserve(qsizetype(offset) + imageSize);
@@ -386,10 +386,10 @@ QByteArray TBitmap::SaveToBytes() const {
     putU32(out, 0);
     putU32(out, offset);
     putU32(out, kInfoHeaderSize);
-    putU32(out, uint32_t(FWidth));
-    putU32(out, uint32_t(FHeight));
+    putU32(out, uint32_t(m_width));
+    putU32(out, uint32_t(m_height));
     putU16(out, 1);
-    putU16(out, uint16_t(FBitCount));
+    putU16(out, uint16_t(m_bitCount));
     putU32(out, defaultMasks ? kBiRgb : kBiBitfields);
     putU32(out, imageSize);
     putU32(out, 2835); // 72 dots per inch, in dots per metre
@@ -397,24 +397,24 @@ QByteArray TBitmap::SaveToBytes() const {
     putU32(out, 0);
     putU32(out, 0);
     if (!defaultMasks) {
-        putU32(out, FRedMask);
-        putU32(out, FGreenMask);
-        putU32(out, FBlueMask);
+        putU32(out, m_redMask);
+        putU32(out, m_greenMask);
+        putU32(out, m_blueMask);
     }
-    for (int i = 0; indexed && i < (1 << FBitCount); ++i) {
-        const QRgb c = i < FPalette.size() ? FPalette[i] : qRgb(0, 0, 0);
+    for (int i = 0; indexed && i < (1 << m_bitCount); ++i) {
+        const QRgb c = i < m_palette.size() ? m_palette[i] : qRgb(0, 0, 0);
         out.append(char(qBlue(c)));
         out.append(char(qGreen(c)));
         out.append(char(qRed(c)));
         out.append('\0');
     }
-    for (int row = FHeight - 1; row >= 0; --row)
-        out.append(FBits.constData() + qsizetype(row) * FStride, FStride);
+    for (int row = m_height - 1; row >= 0; --row)
+        out.append(m_bits.constData() + qsizetype(row) * m_stride, m_stride);
     return out;
 }
 
-void TBitmap::SaveToFile(const QString& path) const {
-    const QByteArray bytes = SaveToBytes();
+void Bitmap::saveToFile(const QString& path) const {
+    const QByteArray bytes = saveToBytes();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));

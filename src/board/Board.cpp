@@ -1,7 +1,7 @@
 // The level grid: clearing the board.
 #include "board/Board.h"
 
-void ClearBoard(TBoard& board) {
+void clearBoard(Board& board) {
     for (auto& column : board)
         column.fill(CellFloor);
 }

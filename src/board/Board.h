@@ -20,25 +20,25 @@ inline constexpr int kDrawableColumns = 32;
 inline constexpr int kDrawableRows = 20;
 
 // One byte per cell, indexed board[column][row].
-using TBoard = std::array<std::array<uint8_t, kBoardRows>, kBoardColumns>;
+using Board = std::array<std::array<uint8_t, kBoardRows>, kBoardColumns>;
 
 // A board cell by column and row.
-struct TCell {
-    int Column = 0;
-    int Row = 0;
+struct Cell {
+    int column = 0;
+    int row = 0;
 
-    friend constexpr bool operator==(const TCell&, const TCell&) = default;
+    friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
 
 // Sets every cell of the board to CellFloor.
-void ClearBoard(TBoard& board);
+void clearBoard(Board& board);
 
 // True when the cell lies inside the 33 x 21 grid.
 constexpr bool isOnBoard(int column, int row) {
     return column >= 0 && column < kBoardColumns && row >= 0 && row < kBoardRows;
 }
-constexpr bool isOnBoard(TCell cell) {
-    return isOnBoard(cell.Column, cell.Row);
+constexpr bool isOnBoard(Cell cell) {
+    return isOnBoard(cell.column, cell.row);
 }
 
 // True when the cell has pixels on the 32 x 20 playfield, so walls and crosses can be drawn there.

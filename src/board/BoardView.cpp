@@ -2,10 +2,10 @@
 #include "board/BoardView.h"
 
 #include "board/Bitmap.h"
-#include "board/background_Unit.h"
+#include "board/PlayfieldSurface.h"
 #include "levels/GameSession.h"
 #include "shell/Dialogs.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 #include "shell/ExceptionHandler.h"
 #include "ui/PlayfieldImage.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 // The worker's frames have magenta where the playfield shows through.
-constexpr TColor kWorkerKeyColour = MakeRGB(255, 0, 255);
+constexpr ColorValue kWorkerKeyColour = makeRgb(255, 0, 255);
 } // namespace
 
 BoardView::BoardView(const GameSession& session, QWidget* window, PlayfieldImage* playfield, QWidget* above,
@@ -29,7 +29,7 @@ BoardView::BoardView(const GameSession& session, QWidget* window, PlayfieldImage
     m_worker->stackUnder(m_above);
     m_worker->show();
     try {
-        m_stepSound.LoadSound(programDirectory + QStringLiteral("sound/steps.wav"));
+        m_stepSound.loadSound(programDirectory + QStringLiteral("sound/steps.wav"));
     } catch (std::exception& e) {
         reportException(m_window, e);
     }
@@ -51,7 +51,7 @@ void BoardView::deleteCrates() {
 
 void BoardView::reportError(std::exception& error) {
     reportException(m_window, error);
-    Dialogs().MessageBox(TMsgIcon::Information, QStringLiteral("Unexpected error: ") + errorText(error), mbOK);
+    activeDialogs().messageBox(MessageIcon::Information, QStringLiteral("Unexpected error: ") + errorText(error), OkButton);
 }
 
 void BoardView::showLevel() {
@@ -64,10 +64,10 @@ void BoardView::showLevel() {
         drawPlayfield();
         const QString data = m_session.dataDirectory();
         const QImage crate = loadSpritePicture(data + QStringLiteral("texture/box.bmp"), kPlayfieldColour);
-        m_pushSound.Clear();
-        m_pushSound.LoadSound(data + QStringLiteral("sound/large-box.wav"));
+        m_pushSound.clear();
+        m_pushSound.loadSound(data + QStringLiteral("sound/large-box.wav"));
         m_crates.reserve(state.crates.size());
-        for (const TCell& cell : state.crates) {
+        for (const Cell& cell : state.crates) {
             auto* sprite = new CrateSprite(m_window, m_playfield->pos(), crate);
             sprite->moveToCell(cell);
             sprite->stackUnder(m_above);
@@ -82,11 +82,11 @@ void BoardView::showLevel() {
 void BoardView::drawPlayfield() {
     QImage surface = newPlayfieldSurface();
     const QString textures = m_session.dataDirectory() + QStringLiteral("texture/");
-    TBitmap wall;
-    TBitmap cross;
+    Bitmap wall;
+    Bitmap cross;
     try {
-        wall = TBitmap::LoadFromFile(textures + QStringLiteral("wall.bmp"));
-        cross = TBitmap::LoadFromFile(textures + QStringLiteral("cross.bmp"));
+        wall = Bitmap::loadFromFile(textures + QStringLiteral("wall.bmp"));
+        cross = Bitmap::loadFromFile(textures + QStringLiteral("cross.bmp"));
     } catch (...) {
         // A level whose pictures cannot be read still shows an empty playfield rather than the last
         // level's walls.
@@ -95,21 +95,21 @@ void BoardView::drawPlayfield() {
     }
     uint8_t* pixels = surface.bits();
     const Scenery& scenery = m_session.scenery();
-    for (const TCell& cell : scenery.walls)
-        CopyBitmapToSurface(wall, pixels, cell.Column * kCellSize, cell.Row * kCellSize);
-    for (const TCell& cell : scenery.crosses)
-        CopyBitmapToSurface(cross, pixels, cell.Column * kCellSize, cell.Row * kCellSize);
+    for (const Cell& cell : scenery.walls)
+        copyBitmapToSurface(wall, pixels, cell.column * kCellSize, cell.row * kCellSize);
+    for (const Cell& cell : scenery.crosses)
+        copyBitmapToSurface(cross, pixels, cell.column * kCellSize, cell.row * kCellSize);
     m_playfield->setPicture(surface);
 }
 
-void BoardView::moveWorker(TCell cell, std::optional<Direction> facing, bool stepped) {
-    if (stepped) m_stepSound.Play();
+void BoardView::moveWorker(Cell cell, std::optional<Direction> facing, bool stepped) {
+    if (stepped) m_stepSound.play();
     m_worker->setFacing(facing);
     m_worker->moveToCell(cell);
 }
 
-void BoardView::pushCrate(int crate, TCell cell) {
+void BoardView::pushCrate(int crate, Cell cell) {
     if (crate < 0 || crate >= crateCount()) return;
-    m_pushSound.Play();
+    m_pushSound.play();
     m_crates[static_cast<size_t>(crate)]->moveToCell(cell);
 }

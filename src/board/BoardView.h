@@ -35,8 +35,8 @@ class BoardView : public QObject {
   private:
     void showLevel();
     void drawPlayfield();
-    void moveWorker(TCell cell, std::optional<Direction> facing, bool stepped);
-    void pushCrate(int crate, TCell cell);
+    void moveWorker(Cell cell, std::optional<Direction> facing, bool stepped);
+    void pushCrate(int crate, Cell cell);
     void deleteCrates();
     // Shows an error of the view the way the map reader's errors are shown.
     void reportError(std::exception& error);
@@ -49,6 +49,6 @@ class BoardView : public QObject {
     // guarded pointers let the view delete whatever is left of them.
     QPointer<WorkerSprite> m_worker;
     std::vector<QPointer<CrateSprite>> m_crates;
-    TSoundBuffer m_stepSound;
-    TSoundBuffer m_pushSound;
+    SoundBuffer m_stepSound;
+    SoundBuffer m_pushSound;
 };

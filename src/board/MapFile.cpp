@@ -1,20 +1,20 @@
 // Level map files: parsing map text into board actions and reading map files.
 #include "board/MapFile.h"
 
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QFile>
 
 #include <cstring>
 #include <utility>
 
-TMapParser::TMapParser(TMapActionSink sink) : FSink(std::move(sink)) {}
+MapParser::MapParser(MapActionSink sink) : m_sink(std::move(sink)) {}
 
-bool TMapParser::feed(const char* data, qsizetype size) {
+bool MapParser::feed(const char* data, qsizetype size) {
     const char* p = data;
     const char* const end = data + size;
-    while (p < end && !FFinished) {
-        if (FColumn >= kBoardColumns) {
+    while (p < end && !m_finished) {
+        if (m_column >= kBoardColumns) {
             // The rest of an over-long line has no cell to go to: jump straight to its end.
             const void* lineFeed = std::memchr(p, '\n', static_cast<size_t>(end - p));
             if (!lineFeed) return true;
@@ -22,63 +22,63 @@ bool TMapParser::feed(const char* data, qsizetype size) {
         }
         character(*p++);
     }
-    return !FFinished;
+    return !m_finished;
 }
 
-void TMapParser::character(char c) {
+void MapParser::character(char c) {
     if (c == '\n') {
-        FColumn = 0;
-        ++FRow;
+        m_column = 0;
+        ++m_row;
         // The line of the last row has ended; the board has no room for anything after it.
-        if (FRow >= kBoardRows) FFinished = true;
+        if (m_row >= kBoardRows) m_finished = true;
         return;
     }
-    const TCell cell{FColumn++, FRow};
+    const Cell cell{m_column++, m_row};
     // A CR before the LF, like every other character without a meaning, leaves its cell alone.
     switch (c) {
     case '0':
-        FSink({TMapActionKind::SetCell, cell, CellFloor});
+        m_sink({MapActionKind::SetCell, cell, CellFloor});
         break;
     case '1':
-        if (isDrawable(cell.Column, cell.Row)) FSink({TMapActionKind::DrawWall, cell, CellFloor});
-        FSink({TMapActionKind::SetCell, cell, CellWall});
+        if (isDrawable(cell.column, cell.row)) m_sink({MapActionKind::DrawWall, cell, CellFloor});
+        m_sink({MapActionKind::SetCell, cell, CellWall});
         break;
     case '2':
         // The crate piece comes first: if it cannot be made, the cell keeps its old code.
-        FSink({TMapActionKind::CreateCrate, cell, CellFloor});
-        FSink({TMapActionKind::SetCell, cell, CellCrate});
+        m_sink({MapActionKind::CreateCrate, cell, CellFloor});
+        m_sink({MapActionKind::SetCell, cell, CellCrate});
         break;
     case '3':
-        FSink({TMapActionKind::PlaceWorker, cell, CellFloor});
+        m_sink({MapActionKind::PlaceWorker, cell, CellFloor});
         break;
     case '4':
-        if (isDrawable(cell.Column, cell.Row)) FSink({TMapActionKind::DrawCross, cell, CellFloor});
-        FSink({TMapActionKind::SetCell, cell, CellTarget});
+        if (isDrawable(cell.column, cell.row)) m_sink({MapActionKind::DrawCross, cell, CellFloor});
+        m_sink({MapActionKind::SetCell, cell, CellTarget});
         break;
     case '5':
-        FSink({TMapActionKind::SetCell, cell, CellCrateOnTarget});
+        m_sink({MapActionKind::SetCell, cell, CellCrateOnTarget});
         break;
     default:
         break;
     }
 }
 
-void parseMap(QByteArrayView bytes, const TMapActionSink& sink) {
-    TMapParser parser(sink);
+void parseMap(QByteArrayView bytes, const MapActionSink& sink) {
+    MapParser parser(sink);
     parser.feed(bytes.data(), bytes.size());
 }
 
-std::vector<TMapAction> parseMap(QByteArrayView bytes) {
-    std::vector<TMapAction> actions;
-    parseMap(bytes, [&actions](const TMapAction& action) { actions.push_back(action); });
+std::vector<MapAction> parseMap(QByteArrayView bytes) {
+    std::vector<MapAction> actions;
+    parseMap(bytes, [&actions](const MapAction& action) { actions.push_back(action); });
     return actions;
 }
 
-void readMapFile(const QString& path, const TMapActionSink& sink) {
+void readMapFile(const QString& path, const MapActionSink& sink) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    TMapParser parser(sink);
+    MapParser parser(sink);
     char chunk[64 * 1024];
     for (;;) {
         const qint64 count = file.read(chunk, sizeof chunk);
@@ -88,42 +88,42 @@ void readMapFile(const QString& path, const TMapActionSink& sink) {
     }
 }
 
-std::vector<TMapAction> readMapActions(const QString& path) {
-    std::vector<TMapAction> actions;
-    readMapFile(path, [&actions](const TMapAction& action) { actions.push_back(action); });
+std::vector<MapAction> readMapActions(const QString& path) {
+    std::vector<MapAction> actions;
+    readMapFile(path, [&actions](const MapAction& action) { actions.push_back(action); });
     return actions;
 }
 
-void applyMapAction(TMapLevel& level, const TMapAction& action) {
-    switch (action.Kind) {
-    case TMapActionKind::SetCell:
-        level.Board[action.Cell.Column][action.Cell.Row] = action.Code;
+void applyMapAction(MapLevel& level, const MapAction& action) {
+    switch (action.kind) {
+    case MapActionKind::SetCell:
+        level.board[action.cell.column][action.cell.row] = action.code;
         break;
-    case TMapActionKind::CreateCrate:
-        level.Crates.push_back(action.Cell);
+    case MapActionKind::CreateCrate:
+        level.crates.push_back(action.cell);
         break;
-    case TMapActionKind::PlaceWorker:
-        level.WorkerStart = action.Cell;
+    case MapActionKind::PlaceWorker:
+        level.workerStart = action.cell;
         break;
-    case TMapActionKind::DrawWall:
-        level.scenery.walls.push_back(action.Cell);
+    case MapActionKind::DrawWall:
+        level.scenery.walls.push_back(action.cell);
         break;
-    case TMapActionKind::DrawCross:
-        level.scenery.crosses.push_back(action.Cell);
+    case MapActionKind::DrawCross:
+        level.scenery.crosses.push_back(action.cell);
         break;
     }
 }
 
-TMapLevel parseMapLevel(QByteArrayView bytes) {
-    TMapLevel level;
-    ClearBoard(level.Board);
-    parseMap(bytes, [&level](const TMapAction& action) { applyMapAction(level, action); });
+MapLevel parseMapLevel(QByteArrayView bytes) {
+    MapLevel level;
+    clearBoard(level.board);
+    parseMap(bytes, [&level](const MapAction& action) { applyMapAction(level, action); });
     return level;
 }
 
-TMapLevel readMapLevel(const QString& path) {
-    TMapLevel level;
-    ClearBoard(level.Board);
-    readMapFile(path, [&level](const TMapAction& action) { applyMapAction(level, action); });
+MapLevel readMapLevel(const QString& path) {
+    MapLevel level;
+    clearBoard(level.board);
+    readMapFile(path, [&level](const MapAction& action) { applyMapAction(level, action); });
     return level;
 }

@@ -3,9 +3,9 @@
 
 namespace {
 
-uint8_t codeAt(const TBoard& board, TCell cell) {
+uint8_t codeAt(const Board& board, Cell cell) {
     // Outside the board there is nothing to enter: such a cell behaves like a wall.
-    return isOnBoard(cell) ? board[cell.Column][cell.Row] : CellWall;
+    return isOnBoard(cell) ? board[cell.column][cell.row] : CellWall;
 }
 
 bool isWalkable(uint8_t code) {
@@ -18,20 +18,20 @@ bool holdsCrate(uint8_t code) {
 
 } // namespace
 
-int CrateAt(std::span<const TCell> crates, int column, int row) {
+int crateAt(std::span<const Cell> crates, int column, int row) {
     for (size_t i = 0; i < crates.size(); ++i)
-        if (crates[i].Column == column && crates[i].Row == row) return static_cast<int>(i);
+        if (crates[i].column == column && crates[i].row == row) return static_cast<int>(i);
     return -1;
 }
 
-bool AllCratesOnTargets(const TBoard& board, std::span<const TCell> crates) {
-    for (const TCell& crate : crates)
+bool allCratesOnTargets(const Board& board, std::span<const Cell> crates) {
+    for (const Cell& crate : crates)
         if (codeAt(board, crate) != CellCrateOnTarget) return false;
     return true;
 }
 
-MoveResult applyMoveRules(const TBoard& board, TCell worker, std::optional<Direction> facing,
-                          std::span<const TCell> crates, GameKey key, bool replaying) {
+MoveResult applyMoveRules(const Board& board, Cell worker, std::optional<Direction> facing,
+                          std::span<const Cell> crates, GameKey key, bool replaying) {
     MoveResult result;
     result.worker = worker;
     result.facing = facing;
@@ -40,10 +40,10 @@ MoveResult applyMoveRules(const TBoard& board, TCell worker, std::optional<Direc
 
     const std::optional<Direction> direction = directionOf(key);
     // C "walks" onto the worker's own cell: the worker keeps its facing and makes its step.
-    const TCell next = direction ? step(worker, *direction) : worker;
+    const Cell next = direction ? step(worker, *direction) : worker;
     // The crate is looked up before anything moves; the completion test below depends on it
     // even when the push is refused.
-    result.crate = CrateAt(crates, next.Column, next.Row);
+    result.crate = crateAt(crates, next.column, next.row);
 
     const uint8_t nextCode = codeAt(board, next);
     if (isWalkable(nextCode)) {
@@ -51,7 +51,7 @@ MoveResult applyMoveRules(const TBoard& board, TCell worker, std::optional<Direc
         result.worker = next;
         result.accepted = true;
     } else if (holdsCrate(nextCode) && result.crate >= 0 && direction) {
-        const TCell beyond = step(next, *direction);
+        const Cell beyond = step(next, *direction);
         const uint8_t beyondCode = codeAt(board, beyond);
         if (isWalkable(beyondCode)) {
             result.pushed = true;
@@ -59,8 +59,8 @@ MoveResult applyMoveRules(const TBoard& board, TCell worker, std::optional<Direc
             result.crateTo = beyond;
             result.facing = direction;
             result.worker = next;
-            result.board[beyond.Column][beyond.Row] = beyondCode == CellTarget ? CellCrateOnTarget : CellCrate;
-            result.board[next.Column][next.Row] = nextCode == CellCrate ? CellFloor : CellTarget;
+            result.board[beyond.column][beyond.row] = beyondCode == CellTarget ? CellCrateOnTarget : CellCrate;
+            result.board[next.column][next.row] = nextCode == CellCrate ? CellFloor : CellTarget;
         }
     }
 
@@ -71,7 +71,7 @@ MoveResult applyMoveRules(const TBoard& board, TCell worker, std::optional<Direc
         if (!complete && result.crate >= 0) {
             complete = true;
             for (size_t i = 0; i < crates.size() && complete; ++i) {
-                const TCell cell = static_cast<int>(i) == result.crate && result.pushed ? result.crateTo : crates[i];
+                const Cell cell = static_cast<int>(i) == result.crate && result.pushed ? result.crateTo : crates[i];
                 complete = codeAt(result.board, cell) == CellCrateOnTarget;
             }
         }
@@ -95,12 +95,12 @@ MoveResult LevelState::press(GameKey key, bool replaying) {
     return result;
 }
 
-LevelState startLevelState(const TMapLevel& level, TCell workerBefore, std::optional<Direction> facingBefore) {
+LevelState startLevelState(const MapLevel& level, Cell workerBefore, std::optional<Direction> facingBefore) {
     LevelState state;
-    state.board = level.Board;
-    state.crates = level.Crates;
-    if (level.WorkerStart) {
-        state.worker = *level.WorkerStart;
+    state.board = level.board;
+    state.crates = level.crates;
+    if (level.workerStart) {
+        state.worker = *level.workerStart;
         state.facing = Direction::Up;
     } else {
         state.worker = workerBefore;

@@ -25,21 +25,21 @@ constexpr std::optional<Direction> directionOf(GameKey key) {
     return static_cast<Direction>(key);
 }
 // The cell one step from `cell` in `direction`.
-constexpr TCell step(TCell cell, Direction direction) {
+constexpr Cell step(Cell cell, Direction direction) {
     switch (direction) {
-    case Direction::Left: return {cell.Column - 1, cell.Row};
-    case Direction::Up: return {cell.Column, cell.Row - 1};
-    case Direction::Right: return {cell.Column + 1, cell.Row};
-    case Direction::Down: return {cell.Column, cell.Row + 1};
+    case Direction::Left: return {cell.column - 1, cell.row};
+    case Direction::Up: return {cell.column, cell.row - 1};
+    case Direction::Right: return {cell.column + 1, cell.row};
+    case Direction::Down: return {cell.column, cell.row + 1};
     }
     return cell;
 }
 
 // Index of the first crate, in list order, standing on (column, row); -1 when there is none.
-int CrateAt(std::span<const TCell> crates, int column, int row);
+int crateAt(std::span<const Cell> crates, int column, int row);
 // True when every crate stands on a cell coded CellCrateOnTarget; true for an empty list. Only
 // crate pieces count, so a "5" of the map without a piece is not looked at.
-bool AllCratesOnTargets(const TBoard& board, std::span<const TCell> crates);
+bool allCratesOnTargets(const Board& board, std::span<const Cell> crates);
 
 // What one key does.
 struct MoveResult {
@@ -48,10 +48,10 @@ struct MoveResult {
     bool finish = false;    // the key was C
     bool completes = false; // the level counts as complete after this key
     int crate = -1;         // the crate on the next cell before the move, -1 when none
-    TCell crateTo;          // where that crate went, when pushed
-    TCell worker;           // the worker's cell after the key
+    Cell crateTo;          // where that crate went, when pushed
+    Cell worker;           // the worker's cell after the key
     std::optional<Direction> facing; // the worker's facing after the key
-    TBoard board{};         // the board after the key
+    Board board{};         // the board after the key
 };
 
 // Applies the move rules to one key: the board, the worker's cell and facing and the crates' cells
@@ -61,26 +61,26 @@ struct MoveResult {
 // A move toward a cell outside the board is refused like a move into a wall, and so is a push
 // against a crate code that has no crate piece on it (a "5" of the map): the board could not be
 // kept consistent with the pieces otherwise.
-MoveResult applyMoveRules(const TBoard& board, TCell worker, std::optional<Direction> facing,
-                          std::span<const TCell> crates, GameKey key, bool replaying = false);
+MoveResult applyMoveRules(const Board& board, Cell worker, std::optional<Direction> facing,
+                          std::span<const Cell> crates, GameKey key, bool replaying = false);
 
 // A level in play: the board, the pieces' cells and the counts. The game session, the level checker,
 // the solver's tests and the fuzzers all move it with press(), so the rules run in one place.
 struct LevelState {
-    TBoard board{};
-    TCell worker{1, 1};               // where a fresh game has its worker
+    Board board{};
+    Cell worker{1, 1};               // where a fresh game has its worker
     std::optional<Direction> facing;  // none until the worker is first placed: it is not drawn
-    std::vector<TCell> crates;
+    std::vector<Cell> crates;
     int moveCount = 0;
     int pushCount = 0; // pushes among the counted moves
 
     // Applies the key to this state. Replayed keys move the pieces but are not counted.
     MoveResult press(GameKey key, bool replaying = false);
     // True when every crate piece stands on a target.
-    bool solved() const { return AllCratesOnTargets(board, crates); }
+    bool solved() const { return allCratesOnTargets(board, crates); }
 };
 
 // The state at the start of a map's level. A map without a worker start leaves the worker where
 // it stood before, with its facing: pass that cell and facing in.
-LevelState startLevelState(const TMapLevel& level, TCell workerBefore = {1, 1},
+LevelState startLevelState(const MapLevel& level, Cell workerBefore = {1, 1},
                            std::optional<Direction> facingBefore = std::nullopt);

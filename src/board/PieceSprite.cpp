@@ -2,7 +2,7 @@
 #include "board/PieceSprite.h"
 
 #include "board/Bitmap.h"
-#include "board/background_Unit.h"
+#include "board/PlayfieldSurface.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -20,7 +20,7 @@ PieceSprite::PieceSprite(QWidget* owner, QPoint boardOrigin) : QWidget(owner), m
     placeOnCell();
 }
 
-void PieceSprite::moveToCell(TCell cell) {
+void PieceSprite::moveToCell(Cell cell) {
     m_cell = cell;
     placeOnCell();
 }
@@ -33,7 +33,7 @@ void PieceSprite::setCellSize(int size) {
 void PieceSprite::placeOnCell() {
     const int side = m_cellSize > 0 ? m_cellSize : kFallbackSize;
     // Qt repaints the place the sprite leaves and the place it enters, and nothing else.
-    setGeometry(m_boardOrigin.x() + m_cell.Column * m_cellSize, m_boardOrigin.y() + m_cell.Row * m_cellSize, side,
+    setGeometry(m_boardOrigin.x() + m_cell.column * m_cellSize, m_boardOrigin.y() + m_cell.row * m_cellSize, side,
                 side);
 }
 
@@ -77,7 +77,7 @@ const QImage& WorkerSprite::currentPicture() const {
 QImage loadSpritePicture(const QString& path, uint32_t keyColour) {
     if (!QFileInfo::exists(path)) return {};
     try {
-        return transparentImage(TBitmap::LoadFromFile(path), keyColour);
+        return transparentImage(Bitmap::loadFromFile(path), keyColour);
     } catch (const std::exception&) {
         // A picture that cannot be read is treated like a missing one: the piece goes without.
         return {};

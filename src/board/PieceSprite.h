@@ -11,7 +11,7 @@
 #include <array>
 #include <optional>
 
-class TBitmap;
+class Bitmap;
 
 // A picture laid over the playfield at the pixel place of its board cell. Sprites know nothing of
 // the rules: the board view places them where the game session says the pieces stand.
@@ -21,8 +21,8 @@ class PieceSprite : public QWidget {
     // boardOrigin is the client position of board cell (0, 0) in the owner.
     PieceSprite(QWidget* owner, QPoint boardOrigin);
 
-    TCell cell() const { return m_cell; }
-    void moveToCell(TCell cell);
+    Cell cell() const { return m_cell; }
+    void moveToCell(Cell cell);
     // The side of a cell in pixels: the width of the sprite's picture, 0 while it has none (the
     // sprite then sits at the board's origin and draws nothing).
     int cellSize() const { return m_cellSize; }
@@ -37,7 +37,7 @@ class PieceSprite : public QWidget {
     void placeOnCell();
 
     QPoint m_boardOrigin;
-    TCell m_cell;
+    Cell m_cell;
     int m_cellSize = 0;
 };
 

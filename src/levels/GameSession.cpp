@@ -15,7 +15,7 @@ void GameSession::setDataDirectory(const QString& directory) {
 }
 
 QString GameSession::levelMapPath(int level) const {
-    return m_dataDirectory + QStringLiteral("map/") + ZeroPadded(level, 2) + QStringLiteral(".map");
+    return m_dataDirectory + QStringLiteral("map/") + zeroPadded(level, 2) + QStringLiteral(".map");
 }
 
 bool GameSession::isUnlocked(int level) const {
@@ -29,11 +29,11 @@ QString GameSession::levelCode(int level) const {
 void GameSession::startLevel() { startMapFile(levelMapPath(m_level)); }
 
 void GameSession::startMapFile(const QString& path) {
-    TMapLevel map;
-    ClearBoard(map.Board);
+    MapLevel map;
+    clearBoard(map.board);
     std::exception_ptr mapError;
     try {
-        readMapFile(path, [&map](const TMapAction& action) { applyMapAction(map, action); });
+        readMapFile(path, [&map](const MapAction& action) { applyMapAction(map, action); });
     } catch (...) {
         // What was read before the error stays on the board: the player gets the part of the level
         // the map holds, and the error is reported once the level stands.
@@ -41,7 +41,7 @@ void GameSession::startMapFile(const QString& path) {
     }
     // A map without a worker start leaves the worker where the last level left it.
     m_state = startLevelState(map, m_state.worker, m_state.facing);
-    m_hasWorkerStart = map.WorkerStart.has_value();
+    m_hasWorkerStart = map.workerStart.has_value();
     m_scenery = std::move(map.scenery);
     m_recording.emplace();
     m_inputLocked = false;
@@ -57,7 +57,7 @@ void GameSession::press(GameKey key) {
 
 bool GameSession::replayStep() {
     uint8_t byte = 0;
-    if (!m_recording || !m_recording->Read(byte)) return false;
+    if (!m_recording || !m_recording->read(byte)) return false;
     // Bytes that stand for no key are skipped like keys the game does not answer.
     if (const std::optional<GameKey> key = keyFromMovementByte(byte); key && !m_inputLocked)
         applyKey(*key, /*replaying=*/true);
@@ -72,7 +72,7 @@ void GameSession::applyKey(GameKey key, bool replaying) {
         if (!replaying) {
             // The recording and the replay share one position: a key typed between two replayed
             // ones overwrites the next recorded key instead of being added at the end.
-            m_recording->Write(movementByte(key));
+            m_recording->write(movementByte(key));
             emit moveCountChanged(m_state.moveCount);
         }
     }
@@ -84,11 +84,11 @@ void GameSession::applyKey(GameKey key, bool replaying) {
 }
 
 void GameSession::openRecording(const QString& path) {
-    m_recording = TMovementRecording::LoadFromFile(path);
+    m_recording = MovementRecording::loadFromFile(path);
 }
 
 void GameSession::saveRecording(const QString& path) const {
-    (m_recording ? *m_recording : TMovementRecording()).SaveToFile(path);
+    (m_recording ? *m_recording : MovementRecording()).saveToFile(path);
 }
 
 bool GameSession::chooseLevel(int level) {

@@ -36,7 +36,7 @@ class GameSession : public QObject {
     // Keys do nothing until the first level has started.
     bool inputLocked() const { return m_inputLocked; }
     // The keys of the level so far; none before the first level starts.
-    const TMovementRecording* recording() const { return m_recording ? &*m_recording : nullptr; }
+    const MovementRecording* recording() const { return m_recording ? &*m_recording : nullptr; }
 
     bool isUnlocked(int level) const;
     // The code that opens a level; empty for level 1 and for numbers outside the game.
@@ -76,9 +76,9 @@ class GameSession : public QObject {
     void levelStarted(int level);
     // The worker went to `cell` facing `facing`; `stepped` is true for a walk (and C), which makes
     // the step sound, and false when the worker follows a crate it pushed.
-    void workerMoved(TCell cell, std::optional<Direction> facing, bool stepped);
+    void workerMoved(Cell cell, std::optional<Direction> facing, bool stepped);
     // Crate number `crate` was pushed to `cell`, with its push sound.
-    void cratePushed(int crate, TCell cell);
+    void cratePushed(int crate, Cell cell);
     void moveCountChanged(int count);
     // The level was finished by the player; nextCode is the code of the next level, empty after the
     // last one. The next level is open already.
@@ -93,9 +93,9 @@ class GameSession : public QObject {
     int m_level = kFirstLevel;
     LevelState m_state;
     Scenery m_scenery;
-    std::optional<TMovementRecording> m_recording;
+    std::optional<MovementRecording> m_recording;
     bool m_inputLocked = true;
     bool m_hasWorkerStart = false;
-    TLevelCodes m_codes;
+    LevelCodes m_codes;
     std::bitset<kLastLevel + 1> m_unlocked;
 };

@@ -26,7 +26,7 @@ const std::array<const char*, 20> EncodedLevelCodes{
     "346965677978",       // level 21
 };
 
-QString ZeroPadded(int value, int width) {
+QString zeroPadded(int value, int width) {
     // Like printf's "%.*d": the sign stays in front of the padded digits.
     QString digits = QString::number(value < 0 ? -static_cast<qint64>(value) : static_cast<qint64>(value));
     if (digits.size() < width) digits.prepend(QString(width - digits.size(), QLatin1Char('0')));
@@ -43,8 +43,8 @@ QString decodeLevelCode(const char* encoded) {
     return code;
 }
 
-TLevelCodes decodeLevelCodes() {
-    TLevelCodes codes;
+LevelCodes decodeLevelCodes() {
+    LevelCodes codes;
     for (int level = 2; level <= kLastLevel; ++level)
         codes[static_cast<size_t>(level)] = decodeLevelCode(EncodedLevelCodes[static_cast<size_t>(level - 2)]);
     return codes;

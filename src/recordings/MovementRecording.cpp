@@ -1,7 +1,7 @@
 // The movement recording and movement files.
 #include "recordings/MovementRecording.h"
 
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -39,31 +39,31 @@ std::optional<GameKey> keyFromMovementByte(uint8_t byte) {
     }
 }
 
-TMovementRecording::TMovementRecording(QByteArray bytes) : FData(std::move(bytes)) {}
+MovementRecording::MovementRecording(QByteArray bytes) : m_data(std::move(bytes)) {}
 
-void TMovementRecording::Seek(qint64 position) {
-    FPosition = std::clamp<qint64>(position, 0, FData.size());
+void MovementRecording::seek(qint64 position) {
+    m_position = std::clamp<qint64>(position, 0, m_data.size());
 }
 
-void TMovementRecording::Write(uint8_t byte) {
-    if (FPosition < FData.size())
-        FData[FPosition] = static_cast<char>(byte);
+void MovementRecording::write(uint8_t byte) {
+    if (m_position < m_data.size())
+        m_data[m_position] = static_cast<char>(byte);
     else
-        FData.append(static_cast<char>(byte));
-    ++FPosition;
+        m_data.append(static_cast<char>(byte));
+    ++m_position;
 }
 
-bool TMovementRecording::Read(uint8_t& byte) {
-    if (AtEnd()) return false;
-    byte = static_cast<uint8_t>(FData.at(FPosition++));
+bool MovementRecording::read(uint8_t& byte) {
+    if (atEnd()) return false;
+    byte = static_cast<uint8_t>(m_data.at(m_position++));
     return true;
 }
 
-void TMovementRecording::SaveToFile(const QString& path) const {
+void MovementRecording::saveToFile(const QString& path) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    if (file.write(FData) != FData.size()) {
+    if (file.write(m_data) != m_data.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason));
@@ -73,12 +73,12 @@ void TMovementRecording::SaveToFile(const QString& path) const {
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
 }
 
-TMovementRecording TMovementRecording::LoadFromFile(const QString& path) {
+MovementRecording MovementRecording::loadFromFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Exception(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    return TMovementRecording(std::move(bytes));
+    return MovementRecording(std::move(bytes));
 }

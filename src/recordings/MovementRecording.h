@@ -16,36 +16,36 @@ uint8_t movementByte(GameKey key);
 // The key a byte of a movement file stands for; none for any other byte, which a replay skips.
 std::optional<GameKey> keyFromMovementByte(uint8_t byte);
 
-class TMovementRecording {
+class MovementRecording {
   public:
-    TMovementRecording() = default;
+    MovementRecording() = default;
     // A recording holding bytes, with its position at the first byte.
-    explicit TMovementRecording(QByteArray bytes);
+    explicit MovementRecording(QByteArray bytes);
 
-    qint64 Size() const { return FData.size(); }
-    qint64 Position() const { return FPosition; }
-    bool AtEnd() const { return FPosition >= FData.size(); }
+    qint64 size() const { return m_data.size(); }
+    qint64 position() const { return m_position; }
+    bool atEnd() const { return m_position >= m_data.size(); }
     // The bytes from the first to the last, whatever the position. The copy shares the memory
     // until one side changes, so handing it to another thread is cheap and safe.
-    const QByteArray& Bytes() const { return FData; }
+    const QByteArray& bytes() const { return m_data; }
 
     // Moves the position; it stays between the first byte and the end.
-    void Seek(qint64 position);
+    void seek(qint64 position);
     // Writes one byte at the position and moves past it: inside the recording the byte there is
     // replaced, at the end the recording grows.
-    void Write(uint8_t byte);
+    void write(uint8_t byte);
     // Reads the byte at the position and moves past it; false at the end.
-    bool Read(uint8_t& byte);
+    bool read(uint8_t& byte);
 
     // Writes every byte, whatever the position, to a new file beside path that then replaces
     // path, so a failed write never leaves a half-written movement file. Throws Exception with
     // the system's reason.
-    void SaveToFile(const QString& path) const;
+    void saveToFile(const QString& path) const;
     // Reads a whole movement file into a new recording positioned at its first byte. Any byte
     // value is kept as it is. Throws Exception with the system's reason.
-    static TMovementRecording LoadFromFile(const QString& path);
+    static MovementRecording loadFromFile(const QString& path);
 
   private:
-    QByteArray FData;
-    qint64 FPosition = 0;
+    QByteArray m_data;
+    qint64 m_position = 0;
 };

@@ -2,7 +2,7 @@
 #include "sharing/SubmissionClient.h"
 
 #include "sharing/TemporaryMovementFile.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 #include "shell/Guarded.h"
 
 #include <QCoreApplication>

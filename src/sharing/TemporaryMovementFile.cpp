@@ -1,7 +1,7 @@
 // The temporary movement file an upload sends, kept in a private folder and written past no link.
 #include "sharing/TemporaryMovementFile.h"
 
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "sharing/SubmissionProgressDialog.h"
 #include "sharing/SubmitEndpoint.h"
 #include "shell/Dialogs.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 #include "shell/Guarded.h"
 #include "shell/LogFormat.h"
 #include "shell/ProgramDirectory.h"
@@ -51,16 +51,16 @@ EffectLabel* extrudedCaption(QWidget* parent, const char* name, const QString& c
 void showSubmissionResult(const QString& resultText) {
     if (resultText.isEmpty()) return;
     if (const std::optional<NumberedText> numbered = splitNumberedText(resultText)) {
-        const unsigned buttons = numbered->number != 0 ? (mbOK | mbHelp) : mbOK;
-        Dialogs().MessageBox(TMsgIcon::Warning, numbered->text, buttons, numbered->number);
+        const unsigned buttons = numbered->number != 0 ? (OkButton | HelpButton) : OkButton;
+        activeDialogs().messageBox(MessageIcon::Warning, numbered->text, buttons, numbered->number);
         return;
     }
-    Dialogs().MessageBox(TMsgIcon::Information, resultText, mbOK);
+    activeDialogs().messageBox(MessageIcon::Information, resultText, OkButton);
 }
 
 VictoryDialog::VictoryDialog(QWidget* owner, const QString& caption, const QString& levelText,
                            const QString& movesText, const QString& nick, const QString& email,
-                           const TMovementRecording& movements)
+                           const MovementRecording& movements)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       m_movements(movements), m_levelText(levelText), m_movesText(movesText), m_nick(nick), m_email(email) {
@@ -205,15 +205,15 @@ void VictoryDialog::runWinnerAction() {
 void VictoryDialog::shareMyPath() {
     const QString iniFile =
         m_settings != nullptr ? m_settings->iniFile() : programDirectory() + QStringLiteral("app.ini");
-    const Submission submission{m_levelText, m_movesText, m_nick, m_email, m_movements.Bytes()};
+    const Submission submission{m_levelText, m_movesText, m_nick, m_email, m_movements.bytes()};
     std::unique_ptr<SubmissionProgressDialog> progress;
     try {
         progress = std::make_unique<SubmissionProgressDialog>(
             this, QStringLiteral("Sending My Victory Movements To Server"), submission,
             SubmitSettings{submitEndpoint(iniFile)});
     } catch (const std::exception& e) {
-        Dialogs().MessageBox(TMsgIcon::Warning,
-                             QStringLiteral("The solution could not be sent: ") + errorText(e), mbOK);
+        activeDialogs().messageBox(MessageIcon::Warning,
+                             QStringLiteral("The solution could not be sent: ") + errorText(e), OkButton);
         return;
     }
     try {
@@ -223,8 +223,8 @@ void VictoryDialog::shareMyPath() {
         const QString result = progress->resultText();
         progress.reset();
         if (result.isEmpty())
-            Dialogs().MessageBox(TMsgIcon::Warning,
-                                 QStringLiteral("The solution could not be sent: ") + errorText(e), mbOK);
+            activeDialogs().messageBox(MessageIcon::Warning,
+                                 QStringLiteral("The solution could not be sent: ") + errorText(e), OkButton);
         else
             showSubmissionResult(result);
         return;
@@ -236,7 +236,7 @@ void VictoryDialog::shareMyPath() {
 
 void VictoryDialog::saveMyPath() {
     const std::optional<QString> path =
-        Dialogs().SaveFileName(QStringLiteral("cratewright movements (*.cwm)"), QStringLiteral("cwm"));
+        activeDialogs().saveFileName(QStringLiteral("cratewright movements (*.cwm)"), QStringLiteral("cwm"));
     if (!path) return;
-    m_movements.SaveToFile(*path);
+    m_movements.saveToFile(*path);
 }

@@ -9,7 +9,7 @@ class QPushButton;
 class QStackedWidget;
 class Settings;
 class EffectLabel;
-class TMovementRecording;
+class MovementRecording;
 class RadioGroup;
 class RibbonStrip;
 
@@ -24,7 +24,7 @@ class VictoryDialog : public QDialog {
     // main window's, held by reference: it must outlive the dialog, which copies what it sends.
     // The first action is preselected until useSettings hands in the settings.
     VictoryDialog(QWidget* owner, const QString& caption, const QString& levelText, const QString& movesText,
-                 const QString& nick, const QString& email, const TMovementRecording& movements);
+                 const QString& nick, const QString& email, const MovementRecording& movements);
 
     // Preselects the winner action last chosen; a stored value that names no action leaves none
     // chosen. The choice made with O.K. goes back into settings, and a share posts to the address
@@ -65,7 +65,7 @@ class VictoryDialog : public QDialog {
     RadioGroup* m_actions;             // "cxRG"
     QPushButton* m_ok;                 // "cxOK"
 
-    const TMovementRecording& m_movements;
+    const MovementRecording& m_movements;
     const QString m_levelText;
     const QString m_movesText;
     const QString m_nick;

@@ -1,30 +1,30 @@
 // The dialog door and its silent default.
 #include "shell/Dialogs.h"
 
-TDialogs::~TDialogs() = default;
+Dialogs::~Dialogs() = default;
 
 namespace {
 
 // Used before any window exists and by tools without a display: asks nobody.
-class SilentDialogs final : public TDialogs {
+class SilentDialogs final : public Dialogs {
 public:
-    TMsgButton MessageBox(TMsgIcon, const QString&, unsigned buttons, int) override {
+    MessageButton messageBox(MessageIcon, const QString&, unsigned buttons, int) override {
         const unsigned first = buttons & (~buttons + 1u);
-        return static_cast<TMsgButton>(first != 0 ? first : mbOK);
+        return static_cast<MessageButton>(first != 0 ? first : OkButton);
     }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override {
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
-    std::optional<QString> OpenFileName(const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> SaveFileName(const QString&, const QString&) override { return std::nullopt; }
-    void OpenUrl(const QString&) override {}
+    std::optional<QString> openFileName(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> saveFileName(const QString&, const QString&) override { return std::nullopt; }
+    void openUrl(const QString&) override {}
 };
 
 SilentDialogs gSilent;
-TDialogs* gCurrent = nullptr;
+Dialogs* gCurrent = nullptr;
 
 } // namespace
 
-TDialogs& Dialogs() { return gCurrent != nullptr ? *gCurrent : gSilent; }
+Dialogs& activeDialogs() { return gCurrent != nullptr ? *gCurrent : gSilent; }
 
-void SetDialogs(TDialogs* d) { gCurrent = d; }
+void installDialogs(Dialogs* d) { gCurrent = d; }

@@ -10,37 +10,37 @@ inline constexpr const char* kMakerPage = "https://www.velmorant.example/cratewr
 // The maker's address as the status bar shows it.
 inline constexpr const char* kMakerAddress = "www.velmorant.example";
 
-enum class TMsgIcon { Warning, Information, Confirmation, Error };
+enum class MessageIcon { Warning, Information, Confirmation, Error };
 
 // Buttons of a message box; a box offers a combination of them and answers with one.
-enum TMsgButton : unsigned {
-    mbOK = 1u << 0,
-    mbCancel = 1u << 1,
-    mbYes = 1u << 2,
-    mbNo = 1u << 3,
-    mbHelp = 1u << 4,
+enum MessageButton : unsigned {
+    OkButton = 1u << 0,
+    CancelButton = 1u << 1,
+    YesButton = 1u << 2,
+    NoButton = 1u << 3,
+    HelpButton = 1u << 4,
 };
 
-class TDialogs {
+class Dialogs {
 public:
-    virtual ~TDialogs();
+    virtual ~Dialogs();
 
     // Shows a modal message box with the given buttons and returns the one pressed. A Help button
     // does not close the box; it opens the help for helpContext instead.
-    virtual TMsgButton MessageBox(TMsgIcon icon, const QString& text, unsigned buttons,
+    virtual MessageButton messageBox(MessageIcon icon, const QString& text, unsigned buttons,
                                   int helpContext = 0) = 0;
     // An input box; no value when the player cancels.
-    virtual std::optional<QString> InputBox(const QString& caption, const QString& prompt,
+    virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                             const QString& defaultValue) = 0;
     // File dialogs: the chosen path, or no value when cancelled. filter is a Qt name filter.
-    virtual std::optional<QString> OpenFileName(const QString& filter, const QString& defaultSuffix) = 0;
-    virtual std::optional<QString> SaveFileName(const QString& filter, const QString& defaultSuffix) = 0;
+    virtual std::optional<QString> openFileName(const QString& filter, const QString& defaultSuffix) = 0;
+    virtual std::optional<QString> saveFileName(const QString& filter, const QString& defaultSuffix) = 0;
     // Hands an address to the user's web browser; does not wait and reports nothing.
-    virtual void OpenUrl(const QString& url) = 0;
+    virtual void openUrl(const QString& url) = 0;
 };
 
 // The dialogs in use. Until a window installs its own, every question is answered by a silent
 // default (the first button offered, no value for inputs and files).
-TDialogs& Dialogs();
+Dialogs& activeDialogs();
 // Installs d (not owned); nullptr brings back the silent default.
-void SetDialogs(TDialogs* d);
+void installDialogs(Dialogs* d);

@@ -2,7 +2,7 @@
 #include "shell/ExceptionHandler.h"
 
 #include "shell/Dialogs.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 #include "shell/LogFormat.h"
 #include "shell/ProgramDirectory.h"
 
@@ -33,11 +33,11 @@ void showNumberedError(std::exception& e) {
 
     int helpContext = numbered->number;
     if (auto* own = dynamic_cast<Exception*>(&e)) {
-        if (own->HelpContext() == 0) own->SetHelpContext(numbered->number);
-        helpContext = own->HelpContext();
+        if (own->helpContext() == 0) own->setHelpContext(numbered->number);
+        helpContext = own->helpContext();
     }
-    const unsigned buttons = helpContext != 0 ? (mbOK | mbHelp) : mbOK;
-    Dialogs().MessageBox(TMsgIcon::Warning, numbered->text, buttons, helpContext);
+    const unsigned buttons = helpContext != 0 ? (OkButton | HelpButton) : OkButton;
+    activeDialogs().messageBox(MessageIcon::Warning, numbered->text, buttons, helpContext);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Settings: the file app.ini, its loading and its saving.
 #include "shell/Settings.h"
 
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 #include "shell/IntegerText.h"
 
 #include <QByteArray>

@@ -1,12 +1,12 @@
 // The main window: its parts, commands, creation and closing.
 #include "ui/MainWindow.h"
 
-#include "audio/Mixer.h"
+#include "audio/AudioMixer.h"
 #include "board/BoardView.h"
-#include "board/background_Unit.h"
+#include "board/PlayfieldSurface.h"
 #include "levels/LevelMenu.h"
 #include "shell/Dialogs.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 #include "shell/Guarded.h"
 #include "shell/ExceptionHandler.h"
 #include "shell/Settings.h"
@@ -135,8 +135,8 @@ void MainWindow::createRibbonParts() {
     new WindowMinimizer(this, m_minimizeAction, m_music);
     new PlayerDetails(m_settingsRibbon->nickEdit(), m_settingsRibbon->emailEdit(), m_settings, this);
     // A mixer that cannot be opened is reported; the lists then stay empty and the sliders act on nothing.
-    std::unique_ptr<TAudioMixer> mixer;
-    runCreationStep([&mixer] { mixer = CreateAudioMixer(); });
+    std::unique_ptr<AudioMixer> mixer;
+    runCreationStep([&mixer] { mixer = createAudioMixer(); });
     auto* mixerLines = new MixerLines(m_settingsRibbon->effectsSlider(), m_settingsRibbon->effectsList(),
                                       m_settingsRibbon->musicSlider(), m_settingsRibbon->musicList(),
                                       std::move(mixer), m_settings, this);
@@ -147,16 +147,16 @@ void MainWindow::createGame() {
     runCreationStep([this] { setDataDirectory(QCoreApplication::applicationDirPath()); });
     runCreationStep([this] {
         m_musicFile = musicFilePath(m_dataDirectory + QStringLiteral("music/intro.mid"));
-        m_music.FileName = m_musicFile;
-        m_music.Open();
+        m_music.fileName = m_musicFile;
+        m_music.open();
     });
     runCreationStep([this] {
-        m_music.Play();
+        m_music.play();
         processPendingMessages();
     });
     runCreationStep([this] {
-        m_finishSound = std::make_unique<TSoundBuffer>();
-        m_finishSound->LoadFromFile(m_dataDirectory + QStringLiteral("sound/finish-level.wav"));
+        m_finishSound = std::make_unique<SoundBuffer>();
+        m_finishSound->loadFromFile(m_dataDirectory + QStringLiteral("sound/finish-level.wav"));
     });
     runCreationStep([this] {
         // The playfield starts empty: cream from edge to edge until the first level is drawn.
@@ -189,8 +189,8 @@ void MainWindow::setDataDirectory(const QString& directory) {
 }
 
 void MainWindow::confirmClose() {
-    if (Dialogs().MessageBox(TMsgIcon::Confirmation, QStringLiteral(" Would you like to finish the game and exit?"),
-                             mbYes | mbCancel) == mbYes)
+    if (activeDialogs().messageBox(MessageIcon::Confirmation, QStringLiteral(" Would you like to finish the game and exit?"),
+                             YesButton | CancelButton) == YesButton)
         close();
 }
 

@@ -2,7 +2,7 @@
 // game, all showing the game session and handing it the player's input.
 #pragma once
 
-#include "audio/MediaPlayer.h"
+#include "audio/MusicPlayer.h"
 #include "audio/SoundBuffer.h"
 #include "levels/GameSession.h"
 
@@ -42,9 +42,9 @@ class MainWindow : public QWidget {
     const GameSession& session() const { return m_session; }
     const BoardView& boardView() const { return *m_boardView; }
     // The music of the intro and of the level in play.
-    TMediaPlayer& music() { return m_music; }
+    MusicPlayer& music() { return m_music; }
     // The level-finished sound; none once the window has closed.
-    const TSoundBuffer* finishSound() const { return m_finishSound.get(); }
+    const SoundBuffer* finishSound() const { return m_finishSound.get(); }
     // The folder the levels, their pictures, sounds and music are read from; the program's own
     // folder unless a test points the game elsewhere. It ends with "/".
     void setDataDirectory(const QString& directory);
@@ -100,12 +100,12 @@ class MainWindow : public QWidget {
     QAction* m_saveAction = nullptr;     // "act_Save_File"
 
     Settings& m_settings;
-    TMediaPlayer m_music;
+    MusicPlayer m_music;
     QString m_musicFile;
     QString m_dataDirectory;
     GameSession m_session;
     BoardView* m_boardView = nullptr;
     LevelMenu* m_levelMenu = nullptr;
-    std::unique_ptr<TSoundBuffer> m_finishSound; // the level-finished sound
+    std::unique_ptr<SoundBuffer> m_finishSound; // the level-finished sound
     bool m_centred = false;
 };

@@ -3,10 +3,10 @@
 #include "ui/MainWindow.h"
 
 #include "board/BoardView.h"
-#include "board/background_Unit.h"
+#include "board/PlayfieldSurface.h"
 #include "levels/LevelMenu.h"
 #include "shell/Dialogs.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 #include "shell/Guarded.h"
 #include "shell/ExceptionHandler.h"
 #include "shell/Settings.h"
@@ -61,8 +61,8 @@ void MainWindow::restartLevel() {
     // A player that is closed (its last piece failed to open) has nothing to stop; that is no
     // reason to refuse the player a level.
     try {
-        if (m_music.IsOpen()) m_music.Stop();
-        m_music.Close();
+        if (m_music.isOpen()) m_music.stop();
+        m_music.close();
     } catch (std::exception& e) {
         reportException(this, e);
     }
@@ -70,9 +70,9 @@ void MainWindow::restartLevel() {
     // A level whose piece is missing or unplayable is played in silence; the error is logged.
     try {
         m_musicFile = musicFilePath(levelMusicFile(m_dataDirectory, m_session.level()));
-        m_music.FileName = m_musicFile;
-        m_music.Open();
-        m_music.Play();
+        m_music.fileName = m_musicFile;
+        m_music.open();
+        m_music.play();
     } catch (std::exception& e) {
         reportException(this, e);
     }
@@ -83,7 +83,7 @@ void MainWindow::restartLevel() {
         // The level is in play with what its map held up to the error; the player may restart it
         // or pick another.
         reportException(this, e);
-        Dialogs().MessageBox(TMsgIcon::Information, QStringLiteral("Unexpected error: ") + errorText(e), mbOK);
+        activeDialogs().messageBox(MessageIcon::Information, QStringLiteral("Unexpected error: ") + errorText(e), OkButton);
     }
 }
 
@@ -95,7 +95,7 @@ void MainWindow::showLevel(int level) {
 void MainWindow::chooseLevel(int level) {
     if (!m_session.isUnlocked(level)) {
         const auto typed =
-            Dialogs().InputBox(QStringLiteral("Changing Level"), QStringLiteral("Enter level code"), QString());
+            activeDialogs().inputBox(QStringLiteral("Changing Level"), QStringLiteral("Enter level code"), QString());
         if (typed) m_session.unlockWithCode(level, *typed);
     }
     if (m_session.chooseLevel(level))
@@ -105,12 +105,12 @@ void MainWindow::chooseLevel(int level) {
 }
 
 void MainWindow::saveMovements() {
-    const auto path = Dialogs().SaveFileName(QStringLiteral("Cratewright Movements (*.cwm)"), QStringLiteral("cwm"));
+    const auto path = activeDialogs().saveFileName(QStringLiteral("Cratewright Movements (*.cwm)"), QStringLiteral("cwm"));
     if (path) m_session.saveRecording(*path);
 }
 
 void MainWindow::openMovements() {
-    const auto path = Dialogs().OpenFileName(QStringLiteral("cratewright movements (*.cwm)"), QStringLiteral("cwm"));
+    const auto path = activeDialogs().openFileName(QStringLiteral("cratewright movements (*.cwm)"), QStringLiteral("cwm"));
     if (!path) return;
     m_session.openRecording(*path);
     m_replayTimer->start();
@@ -127,17 +127,17 @@ void MainWindow::replayStep() {
 
 void MainWindow::completeLevel(int level, const QString& nextCode) {
     // A closed player (its piece could not be opened) has no music to stop.
-    if (m_music.IsOpen()) m_music.Stop();
+    if (m_music.isOpen()) m_music.stop();
     processPendingMessages();
-    if (m_finishSound) m_finishSound->Play();
+    if (m_finishSound) m_finishSound->play();
     try {
         // The nick and e-mail boxes and the settings hold the same values after every change.
         const QString nick = m_settings.nick();
         const QString email = m_settings.email();
-        static const TMovementRecording kNoRecording;
-        const TMovementRecording* recording = m_session.recording();
-        const auto victory = std::make_unique<VictoryDialog>(this, QStringLiteral("Victory Dialog"), ZeroPadded(level, 3),
-                                                            ZeroPadded(m_session.moveCount(), 6), nick, email,
+        static const MovementRecording kNoRecording;
+        const MovementRecording* recording = m_session.recording();
+        const auto victory = std::make_unique<VictoryDialog>(this, QStringLiteral("Victory Dialog"), zeroPadded(level, 3),
+                                                            zeroPadded(m_session.moveCount(), 6), nick, email,
                                                             recording ? *recording : kNoRecording);
         victory->useSettings(m_settings);
         victory->setNextLevelCode(level < kLastLevel ? nextCode : QStringLiteral("No more levels"));
@@ -157,15 +157,15 @@ void MainWindow::completeLevel(int level, const QString& nextCode) {
 void MainWindow::winGame() {
     // A finishing sound that cannot be read is logged; the game goes on to level 1 regardless.
     try {
-        m_finishSound->LoadFromFile(m_dataDirectory + QStringLiteral("sound/finish-game.wav"));
-        m_finishSound->Play();
+        m_finishSound->loadFromFile(m_dataDirectory + QStringLiteral("sound/finish-game.wav"));
+        m_finishSound->play();
     } catch (std::exception& e) {
         reportException(this, e);
     }
-    Dialogs().MessageBox(TMsgIcon::Information, QStringLiteral("CONGRATULATION!\r\nYOU WON THE GAME"), mbOK);
+    activeDialogs().messageBox(MessageIcon::Information, QStringLiteral("CONGRATULATION!\r\nYOU WON THE GAME"), OkButton);
     stopAllSounds();
     try {
-        m_finishSound->LoadFromFile(m_dataDirectory + QStringLiteral("sound/finish-level.wav"));
+        m_finishSound->loadFromFile(m_dataDirectory + QStringLiteral("sound/finish-level.wav"));
     } catch (std::exception& e) {
         reportException(this, e);
     }

@@ -1,7 +1,7 @@
 // MixerLines: filling the lists of mixer lines and following the lists and sliders.
 #include "ui/MixerLines.h"
 
-#include "audio/Mixer.h"
+#include "audio/AudioMixer.h"
 #include "shell/Settings.h"
 #include "ui/RibbonEdits.h"
 
@@ -14,7 +14,7 @@ const QString kDefaultMidiLine = QStringLiteral("SW Synth");
 } // namespace
 
 MixerLines::MixerLines(RibbonSlider* effectsSlider, RibbonComboBox* effectsList, RibbonSlider* musicSlider,
-                       RibbonComboBox* musicList, std::unique_ptr<TAudioMixer> mixer, Settings& settings,
+                       RibbonComboBox* musicList, std::unique_ptr<AudioMixer> mixer, Settings& settings,
                        QObject* parent)
     : QObject(parent), m_effectsSlider(effectsSlider), m_effectsList(effectsList), m_musicSlider(musicSlider),
       m_musicList(musicList), m_mixer(std::move(mixer)), m_settings(settings) {
@@ -35,8 +35,8 @@ void MixerLines::fillLists() {
     std::optional<QString> musicChoice;
     std::optional<QString> effectsChoice;
     // Without a destination 0 (or without any mixer device) both lists stay empty.
-    if (const TMixerDestination* destination = m_mixer->Destination(0)) {
-        for (const QString& name : destination->Connections) {
+    if (const MixerDestination* destination = m_mixer->destination(0)) {
+        for (const QString& name : destination->connections) {
             if (name == m_settings.midiLine()) musicChoice = name;
             if (name == m_settings.wavLine()) effectsChoice = name;
             m_effectsList->addEntry(name);
@@ -56,9 +56,9 @@ void MixerLines::lineChanged(QObject* sender, RibbonComboBox* list, RibbonSlider
     if (RibbonComboBox::fromSource(sender) != list) return;
     const int index = list->entryIndex(list->value());
     if (index == -1 && stopWhenAbsent) return;
-    TMixerVolume volume;
-    if (m_mixer) m_mixer->GetVolume(0, index, volume);
-    const bool enabled = !volume.VolumeDisabled;
+    MixerVolume volume;
+    if (m_mixer) m_mixer->getVolume(0, index, volume);
+    const bool enabled = !volume.volumeDisabled;
     // The player's choice greys the editor only; a line found by the refill without a volume control
     // leaves the whole item disabled for the rest of the run.
     if (sender == list->editor())
@@ -66,7 +66,7 @@ void MixerLines::lineChanged(QObject* sender, RibbonComboBox* list, RibbonSlider
     else
         list->setEnabled(enabled);
     // Setting the slider raises its change, which writes the level back to both channels of the line.
-    if (enabled) slider->setValueFromCode(volume.Left);
+    if (enabled) slider->setValueFromCode(volume.left);
     (m_settings.*remember)(list->value());
 }
 
@@ -87,7 +87,7 @@ void MixerLines::volumeChanged(QObject* sender, RibbonComboBox* list) {
     const int index = list->entryIndex(list->value());
     const int level = slider->value();
     // The index -1 sets the output's master level.
-    if (m_mixer) m_mixer->SetVolume(0, index, level, level, 0);
+    if (m_mixer) m_mixer->setVolume(0, index, level, level, 0);
 }
 
 void MixerLines::effectsVolumeChanged(QObject* sender) {

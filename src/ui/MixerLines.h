@@ -8,7 +8,7 @@
 
 class RibbonComboBox;
 class RibbonSlider;
-class TAudioMixer;
+class AudioMixer;
 class Settings;
 
 // Fills the two lists with the lines of the mixer's first output and keeps each slider on the volume
@@ -19,7 +19,7 @@ class MixerLines : public QObject {
   public:
     // mixer may be null: the lists then stay empty and the sliders act on nothing.
     MixerLines(RibbonSlider* effectsSlider, RibbonComboBox* effectsList, RibbonSlider* musicSlider,
-               RibbonComboBox* musicList, std::unique_ptr<TAudioMixer> mixer, Settings& settings,
+               RibbonComboBox* musicList, std::unique_ptr<AudioMixer> mixer, Settings& settings,
                QObject* parent = nullptr);
     ~MixerLines() override;
 
@@ -43,7 +43,7 @@ class MixerLines : public QObject {
     RibbonComboBox* m_effectsList;
     RibbonSlider* m_musicSlider;
     RibbonComboBox* m_musicList;
-    std::unique_ptr<TAudioMixer> m_mixer;
+    std::unique_ptr<AudioMixer> m_mixer;
     Settings& m_settings;
     bool m_devicesUpdating = false;
 };

@@ -16,45 +16,45 @@ namespace {
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
 
-QString boxCaption(TMsgIcon icon) {
+QString boxCaption(MessageIcon icon) {
     switch (icon) {
-    case TMsgIcon::Warning: return QStringLiteral("Warning");
-    case TMsgIcon::Information: return QStringLiteral("Information");
-    case TMsgIcon::Confirmation: return QStringLiteral("Confirm");
-    case TMsgIcon::Error: return QStringLiteral("Error");
+    case MessageIcon::Warning: return QStringLiteral("Warning");
+    case MessageIcon::Information: return QStringLiteral("Information");
+    case MessageIcon::Confirmation: return QStringLiteral("Confirm");
+    case MessageIcon::Error: return QStringLiteral("Error");
     }
     return {};
 }
 
-QMessageBox::Icon boxIcon(TMsgIcon icon) {
+QMessageBox::Icon boxIcon(MessageIcon icon) {
     switch (icon) {
-    case TMsgIcon::Warning: return QMessageBox::Warning;
-    case TMsgIcon::Information: return QMessageBox::Information;
-    case TMsgIcon::Confirmation: return QMessageBox::Question;
-    case TMsgIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Confirmation: return QMessageBox::Question;
+    case MessageIcon::Error: return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
 } // namespace
 
-TMsgButton TQtDialogs::MessageBox(TMsgIcon icon, const QString& text, unsigned buttons, int helpContext) {
+MessageButton QtDialogs::messageBox(MessageIcon icon, const QString& text, unsigned buttons, int helpContext) {
     QMessageBox box(boxIcon(icon), boxCaption(icon), text, QMessageBox::NoButton, dialogParent());
-    static constexpr std::array<std::pair<TMsgButton, QMessageBox::StandardButton>, 4> kClosing{{
-        {mbYes, QMessageBox::Yes},
-        {mbNo, QMessageBox::No},
-        {mbOK, QMessageBox::Ok},
-        {mbCancel, QMessageBox::Cancel},
+    static constexpr std::array<std::pair<MessageButton, QMessageBox::StandardButton>, 4> kClosing{{
+        {YesButton, QMessageBox::Yes},
+        {NoButton, QMessageBox::No},
+        {OkButton, QMessageBox::Ok},
+        {CancelButton, QMessageBox::Cancel},
     }};
     for (const auto& [ours, theirs] : kClosing)
         if ((buttons & ours) != 0) box.addButton(theirs);
-    if ((buttons & mbHelp) != 0) {
+    if ((buttons & HelpButton) != 0) {
         // Help opens the maker's page and leaves the box open, as a help button should.
         QPushButton* help = box.addButton(QMessageBox::Help);
         help->disconnect();
         QObject::connect(help, &QPushButton::clicked, [this, helpContext] {
             Q_UNUSED(helpContext);
-            OpenUrl(QString::fromLatin1(kMakerPage));
+            openUrl(QString::fromLatin1(kMakerPage));
         });
     }
     box.exec();
@@ -62,10 +62,10 @@ TMsgButton TQtDialogs::MessageBox(TMsgIcon icon, const QString& text, unsigned b
     for (const auto& [ours, theirs] : kClosing)
         if (pressed == theirs) return ours;
     // Closed through the frame: the answer that changes nothing.
-    return (buttons & mbCancel) != 0 ? mbCancel : (buttons & mbNo) != 0 ? mbNo : mbOK;
+    return (buttons & CancelButton) != 0 ? CancelButton : (buttons & NoButton) != 0 ? NoButton : OkButton;
 }
 
-std::optional<QString> TQtDialogs::InputBox(const QString& caption, const QString& prompt,
+std::optional<QString> QtDialogs::inputBox(const QString& caption, const QString& prompt,
                                             const QString& defaultValue) {
     bool ok = false;
     const QString value =
@@ -74,7 +74,7 @@ std::optional<QString> TQtDialogs::InputBox(const QString& caption, const QStrin
     return value;
 }
 
-std::optional<QString> TQtDialogs::OpenFileName(const QString& filter, const QString& defaultSuffix) {
+std::optional<QString> QtDialogs::openFileName(const QString& filter, const QString& defaultSuffix) {
     QFileDialog dialog(dialogParent(), QString(), QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -83,7 +83,7 @@ std::optional<QString> TQtDialogs::OpenFileName(const QString& filter, const QSt
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> TQtDialogs::SaveFileName(const QString& filter, const QString& defaultSuffix) {
+std::optional<QString> QtDialogs::saveFileName(const QString& filter, const QString& defaultSuffix) {
     QFileDialog dialog(dialogParent(), QString(), QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -92,4 +92,4 @@ std::optional<QString> TQtDialogs::SaveFileName(const QString& filter, const QSt
     return dialog.selectedFiles().constFirst();
 }
 
-void TQtDialogs::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+void QtDialogs::openUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }

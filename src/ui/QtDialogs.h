@@ -5,12 +5,12 @@
 
 class QWidget;
 
-class TQtDialogs final : public TDialogs {
+class QtDialogs final : public Dialogs {
 public:
-    TMsgButton MessageBox(TMsgIcon icon, const QString& text, unsigned buttons, int helpContext) override;
-    std::optional<QString> InputBox(const QString& caption, const QString& prompt,
+    MessageButton messageBox(MessageIcon icon, const QString& text, unsigned buttons, int helpContext) override;
+    std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                     const QString& defaultValue) override;
-    std::optional<QString> OpenFileName(const QString& filter, const QString& defaultSuffix) override;
-    std::optional<QString> SaveFileName(const QString& filter, const QString& defaultSuffix) override;
-    void OpenUrl(const QString& url) override;
+    std::optional<QString> openFileName(const QString& filter, const QString& defaultSuffix) override;
+    std::optional<QString> saveFileName(const QString& filter, const QString& defaultSuffix) override;
+    void openUrl(const QString& url) override;
 };

@@ -204,5 +204,5 @@ void SettingsRibbon::switchFrame() {
 }
 
 void SettingsRibbon::openMakersPage() {
-    Dialogs().OpenUrl(QString::fromLatin1(kMakerPage));
+    activeDialogs().openUrl(QString::fromLatin1(kMakerPage));
 }

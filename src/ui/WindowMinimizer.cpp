@@ -1,13 +1,13 @@
 // WindowMinimizer: the Esc command and the music around minimising and restoring.
 #include "ui/WindowMinimizer.h"
 
-#include "audio/MediaPlayer.h"
+#include "audio/MusicPlayer.h"
 #include "ui/ApplicationEvents.h"
 
 #include <QAction>
 #include <QWidget>
 
-WindowMinimizer::WindowMinimizer(QWidget* window, QAction* minimizeAction, TMediaPlayer& player)
+WindowMinimizer::WindowMinimizer(QWidget* window, QAction* minimizeAction, MusicPlayer& player)
     : QObject(window), m_window(window), m_player(player), m_events(new ApplicationEvents(window)) {
     setObjectName(QStringLiteral("WindowMinimizer"));
     connect(minimizeAction, &QAction::triggered, this, &WindowMinimizer::minimizeOrRestore);
@@ -25,11 +25,11 @@ void WindowMinimizer::minimizeOrRestore() {
 }
 
 void WindowMinimizer::pauseMusic() {
-    if (m_player.Mode() == TMPModes::mpPlaying) m_player.Pause();
+    if (m_player.mode() == PlayerMode::Playing) m_player.pause();
 }
 
 void WindowMinimizer::resumeMusic() {
     // A player without an open piece (its last piece failed to open) has nothing to resume; that is no
     // error for the player to hear about.
-    if (m_player.IsOpen()) m_player.Resume();
+    if (m_player.isOpen()) m_player.resume();
 }

@@ -6,7 +6,7 @@
 class ApplicationEvents;
 class QAction;
 class QWidget;
-class TMediaPlayer;
+class MusicPlayer;
 
 // The music pauses whenever the window is minimised, by Esc, the frame or the task bar, and resumes
 // when it comes back. Esc itself minimises the window, or restores it when it is minimised.
@@ -14,7 +14,7 @@ class WindowMinimizer : public QObject {
     Q_OBJECT
   public:
     // minimizeAction is the window's Esc command; the minimiser belongs to window.
-    WindowMinimizer(QWidget* window, QAction* minimizeAction, TMediaPlayer& player);
+    WindowMinimizer(QWidget* window, QAction* minimizeAction, MusicPlayer& player);
 
     // What Esc does: the music pauses, and the window goes down or comes back.
     void minimizeOrRestore();
@@ -26,6 +26,6 @@ class WindowMinimizer : public QObject {
     void resumeMusic();
 
     QWidget* m_window;
-    TMediaPlayer& m_player;
+    MusicPlayer& m_player;
     ApplicationEvents* m_events;
 };

@@ -13,19 +13,19 @@
 DiskCapture::DiskCapture() {
     AudioSystem::instance().shutdown();
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (FDir.path() + "/device.raw").toLocal8Bit().constData(), 1);
+    setenv("SDL_DISKAUDIOFILE", (m_dir.path() + "/device.raw").toLocal8Bit().constData(), 1);
     AudioSystem::instance().start();
 }
 
 DiskCapture::~DiskCapture() {
-    if (!FFinished) finish();
+    if (!m_finished) finish();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 std::vector<int16_t> DiskCapture::finish() {
-    FFinished = true;
+    m_finished = true;
     AudioSystem::instance().shutdown();
-    QFile file(FDir.path() + "/device.raw");
+    QFile file(m_dir.path() + "/device.raw");
     if (!file.open(QIODevice::ReadOnly)) return {};
     QByteArray bytes = file.readAll();
     std::vector<int16_t> samples(bytes.size() / 2);

@@ -15,11 +15,11 @@ class DiskCapture {
     ~DiskCapture();
 
     std::vector<int16_t> finish();
-    QString dir() const { return FDir.path(); }
+    QString dir() const { return m_dir.path(); }
 
   private:
-    QTemporaryDir FDir;
-    bool FFinished = false;
+    QTemporaryDir m_dir;
+    bool m_finished = false;
 };
 
 // Sample frames per second on the device.

@@ -1,6 +1,6 @@
 // Reading MIDI files: timing with tempo changes, merging tracks, running status, damaged files.
 #include "audio/MidiSequence.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ QString errorOf(const QByteArray& data) {
     try {
         parseMidi(data);
     } catch (const Exception& e) {
-        return e.Message();
+        return e.message();
     }
     return "no error";
 }

@@ -1,7 +1,7 @@
 // The mixer: ALSA's element selection and level scaling, the rules of the scripted mixer, and the ALSA
 // mixer on a real sound server (a PulseAudio null sink started by the test).
-#include "audio/MixerAlsa.h"
-#include "audio/MixerScripted.h"
+#include "audio/AlsaMixer.h"
+#include "audio/ScriptedMixer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -63,7 +63,7 @@ TEST(AlsaLevels, LevelsSurviveTheWayThroughTheElement) {
 // Which elements become lines
 
 TEST(AlsaLines, PlaybackElementsWithAVolumeInAlsasOrder) {
-    const std::vector<TAlsaElementInfo> elements{
+    const std::vector<AlsaElementInfo> elements{
         {"Master", 0, true}, {"Capture", 0, false},   {"PCM", 0, true},
         {"PCM", 1, true},    {"Mic Boost", 0, false}, {"Headphone", 0, true},
     };
@@ -83,47 +83,47 @@ TEST(AlsaLines, MasterIsTheLineNamedMasterOrElseTheFirst) {
 }
 
 TEST(AlsaMixer, ADeviceThatCannotBeOpenedHasNoDestinations) {
-    TAlsaMixer mixer(QStringLiteral("cratewright_no_such_device"));
-    EXPECT_EQ(mixer.DestinationCount(), 0);
-    EXPECT_EQ(mixer.Destination(0), nullptr);
-    TMixerVolume volume;
-    EXPECT_FALSE(mixer.GetVolume(0, -1, volume));
-    EXPECT_TRUE(volume.VolumeDisabled);
-    mixer.SetVolume(0, -1, 30000, 30000, 0); // nothing there to set, and nothing breaks
+    AlsaMixer mixer(QStringLiteral("cratewright_no_such_device"));
+    EXPECT_EQ(mixer.destinationCount(), 0);
+    EXPECT_EQ(mixer.destination(0), nullptr);
+    MixerVolume volume;
+    EXPECT_FALSE(mixer.getVolume(0, -1, volume));
+    EXPECT_TRUE(volume.volumeDisabled);
+    mixer.setVolume(0, -1, 30000, 30000, 0); // nothing there to set, and nothing breaks
 }
 
 // ---------------------------------------------------------------------------------------------
 // The scripted mixer keeps the same rules as a real one
 
 TEST(ScriptedMixer, MinusOneConventions) {
-    TScriptedMixer mixer;
-    mixer.AddDestination("Speakers", {"Master", true, true, 100, 200, true},
+    ScriptedMixer mixer;
+    mixer.addDestination("Speakers", {"Master", true, true, 100, 200, true},
                          {{"Wave", true, true, 1000, 2000, true},
                           {"Mono", true, false, 10, 10, false},
                           {"Digital", false, true, 0, 0, false}});
-    ASSERT_EQ(mixer.Destination(0)->Connections, (QStringList{"Wave", "Mono", "Digital"}));
+    ASSERT_EQ(mixer.destination(0)->connections, (QStringList{"Wave", "Mono", "Digital"}));
 
-    mixer.SetVolume(0, 0, 30000, -1, -1); // right takes left; mute untouched
-    EXPECT_EQ(mixer.Line(0, 0)->Left, 30000);
-    EXPECT_EQ(mixer.Line(0, 0)->Right, 30000);
-    EXPECT_TRUE(mixer.Line(0, 0)->Mute);
-    mixer.SetVolume(0, 0, -1, 5, 0); // volume untouched; unmuted
-    EXPECT_EQ(mixer.Line(0, 0)->Left, 30000);
-    EXPECT_FALSE(mixer.Line(0, 0)->Mute);
-    mixer.SetVolume(0, -1, 42, 43, -1); // the master
-    EXPECT_EQ(mixer.Line(0, -1)->Left, 42);
-    EXPECT_EQ(mixer.Line(0, -1)->Right, 43);
-    mixer.SetVolume(0, 1, 7, 9, -1); // a mono line has one level
-    EXPECT_EQ(mixer.Line(0, 1)->Right, 7);
+    mixer.setVolume(0, 0, 30000, -1, -1); // right takes left; mute untouched
+    EXPECT_EQ(mixer.line(0, 0)->left, 30000);
+    EXPECT_EQ(mixer.line(0, 0)->right, 30000);
+    EXPECT_TRUE(mixer.line(0, 0)->mute);
+    mixer.setVolume(0, 0, -1, 5, 0); // volume untouched; unmuted
+    EXPECT_EQ(mixer.line(0, 0)->left, 30000);
+    EXPECT_FALSE(mixer.line(0, 0)->mute);
+    mixer.setVolume(0, -1, 42, 43, -1); // the master
+    EXPECT_EQ(mixer.line(0, -1)->left, 42);
+    EXPECT_EQ(mixer.line(0, -1)->right, 43);
+    mixer.setVolume(0, 1, 7, 9, -1); // a mono line has one level
+    EXPECT_EQ(mixer.line(0, 1)->right, 7);
 
-    TMixerVolume volume;
-    EXPECT_TRUE(mixer.GetVolume(0, 2, volume));
-    EXPECT_TRUE(volume.VolumeDisabled);
-    EXPECT_EQ(volume.Left, -1);
-    EXPECT_TRUE(mixer.GetVolume(0, 9, volume)); // no such line, but the destination exists
-    EXPECT_TRUE(volume.VolumeDisabled);
-    EXPECT_FALSE(mixer.GetVolume(1, 0, volume));
-    EXPECT_EQ(mixer.Sets.size(), 4u);
+    MixerVolume volume;
+    EXPECT_TRUE(mixer.getVolume(0, 2, volume));
+    EXPECT_TRUE(volume.volumeDisabled);
+    EXPECT_EQ(volume.left, -1);
+    EXPECT_TRUE(mixer.getVolume(0, 9, volume)); // no such line, but the destination exists
+    EXPECT_TRUE(volume.volumeDisabled);
+    EXPECT_FALSE(mixer.getVolume(1, 0, volume));
+    EXPECT_EQ(mixer.sets.size(), 4u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -181,44 +181,44 @@ class PulseServer : public ::testing::Test {
 };
 
 TEST_F(PulseServer, MasterLineSetsAndReadsTheSinksVolume) {
-    TAlsaMixer mixer(QStringLiteral("pulse"));
-    ASSERT_EQ(mixer.DestinationCount(), 1);
-    const QStringList lines = mixer.Destination(0)->Connections;
+    AlsaMixer mixer(QStringLiteral("pulse"));
+    ASSERT_EQ(mixer.destinationCount(), 1);
+    const QStringList lines = mixer.destination(0)->connections;
     ASSERT_TRUE(lines.contains("Master")) << lines.join(",").toStdString();
     EXPECT_FALSE(lines.contains("Capture")) << "a capture control is no playback line";
     const int master = static_cast<int>(lines.indexOf("Master"));
 
-    mixer.SetVolume(0, -1, 30000, -1, 0);
-    TMixerVolume volume;
-    ASSERT_TRUE(mixer.GetVolume(0, -1, volume));
-    EXPECT_FALSE(volume.VolumeDisabled);
-    EXPECT_NEAR(volume.Left, 30000, 1);
-    EXPECT_NEAR(volume.Right, 30000, 1);
-    EXPECT_FALSE(volume.Mute);
-    EXPECT_TRUE(volume.Stereo);
+    mixer.setVolume(0, -1, 30000, -1, 0);
+    MixerVolume volume;
+    ASSERT_TRUE(mixer.getVolume(0, -1, volume));
+    EXPECT_FALSE(volume.volumeDisabled);
+    EXPECT_NEAR(volume.left, 30000, 1);
+    EXPECT_NEAR(volume.right, 30000, 1);
+    EXPECT_FALSE(volume.mute);
+    EXPECT_TRUE(volume.stereo);
     // The sink itself has the level: PulseAudio's own scale runs to 65536.
     EXPECT_TRUE(pactl({"get-sink-volume", "cwtest"}).contains("30000"))
         << pactl({"get-sink-volume", "cwtest"}).toStdString();
 
     // The same element as a source line, and its mute switch.
-    mixer.SetVolume(0, master, 12000, 12000, 1);
-    ASSERT_TRUE(mixer.GetVolume(0, master, volume));
-    EXPECT_NEAR(volume.Left, 12000, 1);
-    EXPECT_TRUE(volume.Mute);
+    mixer.setVolume(0, master, 12000, 12000, 1);
+    ASSERT_TRUE(mixer.getVolume(0, master, volume));
+    EXPECT_NEAR(volume.left, 12000, 1);
+    EXPECT_TRUE(volume.mute);
     EXPECT_TRUE(pactl({"get-sink-mute", "cwtest"}).contains("yes"));
 
     // A level of -1 leaves the volume alone; a mute of -1 leaves the switch alone.
-    mixer.SetVolume(0, master, -1, -1, 0);
-    mixer.SetVolume(0, master, 20000, -1, -1);
-    ASSERT_TRUE(mixer.GetVolume(0, master, volume));
-    EXPECT_NEAR(volume.Left, 20000, 1);
-    EXPECT_FALSE(volume.Mute);
+    mixer.setVolume(0, master, -1, -1, 0);
+    mixer.setVolume(0, master, 20000, -1, -1);
+    ASSERT_TRUE(mixer.getVolume(0, master, volume));
+    EXPECT_NEAR(volume.left, 20000, 1);
+    EXPECT_FALSE(volume.mute);
 
     // Another program's change is seen at the next query.
     pactl({"set-sink-volume", "cwtest", "40000"});
     QThread::msleep(200);
-    ASSERT_TRUE(mixer.GetVolume(0, master, volume));
-    EXPECT_NEAR(volume.Left, 40000, 1);
+    ASSERT_TRUE(mixer.getVolume(0, master, volume));
+    EXPECT_NEAR(volume.left, 40000, 1);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "audio/AudioSystem.h"
 #include "audio/SoundBuffer.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,11 +26,11 @@ TEST(SoundEffects, GameEffectsLoadWholeAndSound) {
         SCOPED_TRACE(name);
         QString path = QString(CW_SOURCE_DIR) + "/data/sound/" + name + ".wav";
         DiskCapture capture;
-        TSoundBuffer sound;
-        sound.LoadSound(path);
-        EXPECT_EQ(sound.Size(), QFileInfo(path).size());
-        EXPECT_EQ(sound.Bytes(), readAll(path));
-        sound.Play();
+        SoundBuffer sound;
+        sound.loadSound(path);
+        EXPECT_EQ(sound.size(), QFileInfo(path).size());
+        EXPECT_EQ(sound.bytes(), readAll(path));
+        sound.play();
         pauseFor(400);
         auto out = capture.finish();
         EXPECT_GT(peak(out, 0, 10), 3000) << "the effect made no sound";
@@ -40,12 +40,12 @@ TEST(SoundEffects, GameEffectsLoadWholeAndSound) {
 
 TEST(SoundEffects, SecondEffectCutsOffTheFirst) {
     DiskCapture capture;
-    TSoundBuffer longLow, shortHigh;
-    longLow.LoadFromFile(writeFile(capture.dir() + "/low.wav", sineWav(2.0, 440)));
-    shortHigh.LoadFromFile(writeFile(capture.dir() + "/high.wav", sineWav(0.25, 1500)));
-    longLow.Play();
+    SoundBuffer longLow, shortHigh;
+    longLow.loadFromFile(writeFile(capture.dir() + "/low.wav", sineWav(2.0, 440)));
+    shortHigh.loadFromFile(writeFile(capture.dir() + "/high.wav", sineWav(0.25, 1500)));
+    longLow.play();
     pauseFor(300);
-    shortHigh.Play();
+    shortHigh.play();
     pauseFor(900);
     auto out = capture.finish();
 
@@ -59,9 +59,9 @@ TEST(SoundEffects, SecondEffectCutsOffTheFirst) {
 
 TEST(SoundEffects, StopSilencesTheEffectAtOnce) {
     DiskCapture capture;
-    TSoundBuffer tone;
-    tone.LoadFromFile(writeFile(capture.dir() + "/tone.wav", sineWav(2.0, 440)));
-    tone.Play();
+    SoundBuffer tone;
+    tone.loadFromFile(writeFile(capture.dir() + "/tone.wav", sineWav(2.0, 440)));
+    tone.play();
     pauseFor(300);
     stopAllSounds();
     pauseFor(600);
@@ -87,10 +87,10 @@ TEST(SoundEffects, UnplayableDataGivesSilence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DiskCapture capture;
-        TSoundBuffer bad;
-        EXPECT_NO_THROW(bad.LoadFromFile(writeFile(capture.dir() + "/bad.wav", c.bytes)));
-        EXPECT_EQ(bad.Size(), c.bytes.size());
-        EXPECT_NO_THROW(bad.Play());
+        SoundBuffer bad;
+        EXPECT_NO_THROW(bad.loadFromFile(writeFile(capture.dir() + "/bad.wav", c.bytes)));
+        EXPECT_EQ(bad.size(), c.bytes.size());
+        EXPECT_NO_THROW(bad.play());
         pauseFor(250);
         auto silent = capture.finish();
         EXPECT_GT(silent.size(), 0u);
@@ -100,12 +100,12 @@ TEST(SoundEffects, UnplayableDataGivesSilence) {
 
 TEST(SoundEffects, UnplayableDataStopsTheEffectSounding) {
     DiskCapture capture;
-    TSoundBuffer tone, bad;
-    tone.LoadFromFile(writeFile(capture.dir() + "/tone.wav", sineWav(2.0, 440)));
-    bad.LoadFromFile(writeFile(capture.dir() + "/bad.wav", "RIFF????WAVEjunk"));
-    tone.Play();
+    SoundBuffer tone, bad;
+    tone.loadFromFile(writeFile(capture.dir() + "/tone.wav", sineWav(2.0, 440)));
+    bad.loadFromFile(writeFile(capture.dir() + "/bad.wav", "RIFF????WAVEjunk"));
+    tone.play();
     pauseFor(300);
-    bad.Play();
+    bad.play();
     pauseFor(600);
     auto out = capture.finish();
     ASSERT_GE(firstSound(out), 0);
@@ -116,9 +116,9 @@ TEST(SoundEffects, UnplayableDataStopsTheEffectSounding) {
 // or leave the device reading freed memory.
 TEST(SoundEffects, BufferMayBeReleasedWhileItsEffectSounds) {
     DiskCapture capture;
-    auto tone = std::make_unique<TSoundBuffer>();
-    tone->LoadFromFile(writeFile(capture.dir() + "/tone.wav", sineWav(0.8, 440)));
-    tone->Play();
+    auto tone = std::make_unique<SoundBuffer>();
+    tone->loadFromFile(writeFile(capture.dir() + "/tone.wav", sineWav(0.8, 440)));
+    tone->play();
     tone.reset();
     pauseFor(1500);
     auto out = capture.finish();
@@ -141,40 +141,40 @@ TEST(SoundEffects, FailedLoadNamesPathAndReasonAndKeepsContent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TSoundBuffer sound;
-        sound.LoadFromFile(good);
+        SoundBuffer sound;
+        sound.loadFromFile(good);
         try {
-            sound.LoadFromFile(c.path);
+            sound.loadFromFile(c.path);
             ADD_FAILURE() << "no error raised";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(),
+            EXPECT_EQ(e.message(),
                       QString("Cannot open file \"%1\". %2")
                           .arg(QDir::toNativeSeparators(QFileInfo(c.path).absoluteFilePath()), c.reason));
         }
-        EXPECT_EQ(sound.Bytes(), readAll(good));
+        EXPECT_EQ(sound.bytes(), readAll(good));
     }
 }
 
 TEST(SoundEffects, LoadSoundOfMissingFileChangesNothing) {
     QTemporaryDir dir;
-    TSoundBuffer empty, loaded;
-    EXPECT_NO_THROW(empty.LoadSound(dir.path() + "/sound/steps.wav"));
-    EXPECT_EQ(empty.Size(), 0);
+    SoundBuffer empty, loaded;
+    EXPECT_NO_THROW(empty.loadSound(dir.path() + "/sound/steps.wav"));
+    EXPECT_EQ(empty.size(), 0);
 
     QString good = writeFile(dir.path() + "/good.wav", sineWav(0.1, 440));
-    loaded.LoadSound(good);
-    EXPECT_NO_THROW(loaded.LoadSound(dir.path() + "/sound/steps.wav"));
-    EXPECT_EQ(loaded.Bytes(), readAll(good));
+    loaded.loadSound(good);
+    EXPECT_NO_THROW(loaded.loadSound(dir.path() + "/sound/steps.wav"));
+    EXPECT_EQ(loaded.bytes(), readAll(good));
 }
 
 // A sound loaded before the device was reopened (another run of the device, as in these tests, or
 // a fallback to the dummy driver) still plays afterwards.
 TEST(SoundEffects, BufferPlaysAfterTheDeviceWasReopened) {
     QTemporaryDir dir;
-    TSoundBuffer tone;
-    tone.LoadFromFile(writeFile(dir.path() + "/tone.wav", sineWav(0.5, 440)));
+    SoundBuffer tone;
+    tone.loadFromFile(writeFile(dir.path() + "/tone.wav", sineWav(0.5, 440)));
     DiskCapture capture;
-    tone.Play();
+    tone.play();
     pauseFor(300);
     auto out = capture.finish();
     EXPECT_GT(peak(out, 0, 10), 10000);
@@ -188,16 +188,16 @@ TEST(AudioDevice, FallsBackToTheDummyDriverAndStaysSafe) {
     audio.start();
     EXPECT_TRUE(audio.hasDevice());
     QTemporaryDir dir;
-    TSoundBuffer tone;
-    tone.LoadFromFile(writeFile(dir.path() + "/tone.wav", sineWav(0.2, 440)));
-    EXPECT_NO_THROW(tone.Play());
+    SoundBuffer tone;
+    tone.loadFromFile(writeFile(dir.path() + "/tone.wav", sineWav(0.2, 440)));
+    EXPECT_NO_THROW(tone.play());
     EXPECT_NO_THROW(stopAllSounds());
     audio.shutdown();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     // The fallback does not stick: the next run of the device uses the driver asked for.
     DiskCapture capture;
-    tone.Play();
+    tone.play();
     pauseFor(300);
     EXPECT_GT(peak(capture.finish(), 0, 10), 10000);
 }

@@ -8,25 +8,25 @@
 #include <vector>
 
 // Readable test output for cells and map actions.
-inline void PrintTo(const TCell& cell, std::ostream* os) {
-    *os << "(" << cell.Column << "," << cell.Row << ")";
+inline void PrintTo(const Cell& cell, std::ostream* os) {
+    *os << "(" << cell.column << "," << cell.row << ")";
 }
-inline void PrintTo(const TMapAction& a, std::ostream* os) {
+inline void PrintTo(const MapAction& a, std::ostream* os) {
     static const char* const names[] = {"SetCell", "DrawWall", "DrawCross", "CreateCrate", "PlaceWorker"};
-    *os << names[static_cast<int>(a.Kind)] << "(" << a.Cell.Column << "," << a.Cell.Row << ")";
-    if (a.Kind == TMapActionKind::SetCell) *os << "=" << int(a.Code);
+    *os << names[static_cast<int>(a.kind)] << "(" << a.cell.column << "," << a.cell.row << ")";
+    if (a.kind == MapActionKind::SetCell) *os << "=" << int(a.code);
 }
 
 // Symbols: '#' wall, ' ' floor, '.' target, '$' crate, '*' crate on a target, '%' a crate-on-target
 // code with no crate piece (what a "5" in a map gives), '@' worker, '+' worker on a target.
 // The text's top-left character lands on cell `origin`; every other cell is floor. Crates are
 // listed in reading order. The worker faces up unless the text has none.
-inline LevelState levelFromText(const std::vector<std::string>& rows, TCell origin = {0, 0}) {
+inline LevelState levelFromText(const std::vector<std::string>& rows, Cell origin = {0, 0}) {
     LevelState state;
-    ClearBoard(state.board);
-    int row = origin.Row;
+    clearBoard(state.board);
+    int row = origin.row;
     for (const std::string& line : rows) {
-        int column = origin.Column;
+        int column = origin.column;
         for (char c : line) {
             uint8_t& code = state.board[column][row];
             switch (c) {
@@ -68,15 +68,15 @@ inline LevelState levelFromText(const std::vector<std::string>& rows, TCell orig
 
 // The rectangle of `columns` x `rows` cells from `origin`, drawn with the symbols above.
 inline std::vector<std::string> levelToText(const LevelState& state, int columns, int rows,
-                                            TCell origin = {0, 0}) {
+                                            Cell origin = {0, 0}) {
     std::vector<std::string> text;
-    for (int row = origin.Row; row < origin.Row + rows; ++row) {
+    for (int row = origin.row; row < origin.row + rows; ++row) {
         std::string line;
-        for (int column = origin.Column; column < origin.Column + columns; ++column) {
+        for (int column = origin.column; column < origin.column + columns; ++column) {
             const uint8_t code = state.board[column][row];
-            const bool crate = CrateAt(state.crates, column, row) >= 0;
+            const bool crate = crateAt(state.crates, column, row) >= 0;
             char c = '?';
-            if (state.worker == TCell{column, row})
+            if (state.worker == Cell{column, row})
                 c = code == CellTarget ? '+' : (code == CellFloor ? '@' : '!');
             else if (code == CellFloor)
                 c = crate ? '!' : ' ';

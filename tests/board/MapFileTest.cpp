@@ -2,7 +2,7 @@
 // hostile input (binary bytes, huge lines, huge files).
 #include "board/MapFile.h"
 #include "board/BoardText.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@
 
 namespace {
 
-using Kind = TMapActionKind;
-using Actions = std::vector<TMapAction>;
+using Kind = MapActionKind;
+using Actions = std::vector<MapAction>;
 
-TMapAction set(int column, int row, uint8_t code) {
+MapAction set(int column, int row, uint8_t code) {
     return {Kind::SetCell, {column, row}, code};
 }
-TMapAction act(Kind kind, int column, int row) {
+MapAction act(Kind kind, int column, int row) {
     return {kind, {column, row}, CellFloor};
 }
 
@@ -56,37 +56,37 @@ TEST(MapReader, CrLfAndLfGiveTheSameActionsAndTheLastLineNeedsNoBreak) {
 }
 
 TEST(MapReader, ShortLinesAndShortFilesLeaveTheRestAsItWas) {
-    TMapLevel level;
-    for (auto& column : level.Board)
+    MapLevel level;
+    for (auto& column : level.board)
         column.fill(CellWall);
-    parseMap("0\n\n04", [&level](const TMapAction& a) { applyMapAction(level, a); });
-    EXPECT_EQ(level.Board[0][0], CellFloor);
-    EXPECT_EQ(level.Board[1][0], CellWall);
+    parseMap("0\n\n04", [&level](const MapAction& a) { applyMapAction(level, a); });
+    EXPECT_EQ(level.board[0][0], CellFloor);
+    EXPECT_EQ(level.board[1][0], CellWall);
     for (int column = 0; column < kBoardColumns; ++column)
-        EXPECT_EQ(level.Board[column][1], CellWall);
-    EXPECT_EQ(level.Board[0][2], CellFloor);
-    EXPECT_EQ(level.Board[1][2], CellTarget);
-    EXPECT_EQ(level.Board[2][2], CellWall);
-    EXPECT_EQ(level.Board[0][20], CellWall);
+        EXPECT_EQ(level.board[column][1], CellWall);
+    EXPECT_EQ(level.board[0][2], CellFloor);
+    EXPECT_EQ(level.board[1][2], CellTarget);
+    EXPECT_EQ(level.board[2][2], CellWall);
+    EXPECT_EQ(level.board[0][20], CellWall);
 }
 
 TEST(MapReader, CharactersPastColumn32AreIgnoredAndColumn32DrawsNothing) {
     const Actions actions = parseMap(QByteArray(40, '1') + "\n" + QByteArray(32, 'x') + "4");
     int walls = 0;
     int wallCells = 0;
-    for (const TMapAction& a : actions) {
-        EXPECT_LT(a.Cell.Column, kBoardColumns);
-        if (a.Kind == Kind::DrawWall) {
+    for (const MapAction& a : actions) {
+        EXPECT_LT(a.cell.column, kBoardColumns);
+        if (a.kind == Kind::DrawWall) {
             ++walls;
-            EXPECT_LT(a.Cell.Column, kDrawableColumns);
+            EXPECT_LT(a.cell.column, kDrawableColumns);
         }
-        if (a.Kind == Kind::SetCell && a.Code == CellWall) ++wallCells;
+        if (a.kind == Kind::SetCell && a.code == CellWall) ++wallCells;
     }
     EXPECT_EQ(wallCells, 33);
     EXPECT_EQ(walls, 32);
     // A cross in column 32 sets its cell and draws nothing.
     EXPECT_EQ(actions.back(), set(32, 1, CellTarget));
-    EXPECT_NE(actions[actions.size() - 2].Kind, Kind::DrawCross);
+    EXPECT_NE(actions[actions.size() - 2].kind, Kind::DrawCross);
 }
 
 TEST(MapReader, Row20SetsCellsWithoutDrawingAndLaterLinesAreIgnored) {
@@ -106,22 +106,22 @@ TEST(MapReader, TwoWorkerStartsPlaceTheWorkerTwiceAndTheLaterWins) {
     const Actions actions = parseMap("3 3\n 3");
     EXPECT_EQ(actions, (Actions{act(Kind::PlaceWorker, 0, 0), act(Kind::PlaceWorker, 2, 0),
                                 act(Kind::PlaceWorker, 1, 1)}));
-    TMapLevel level = parseMapLevel("3 3\n 3");
-    ASSERT_TRUE(level.WorkerStart.has_value());
-    EXPECT_EQ(*level.WorkerStart, (TCell{1, 1}));
+    MapLevel level = parseMapLevel("3 3\n 3");
+    ASSERT_TRUE(level.workerStart.has_value());
+    EXPECT_EQ(*level.workerStart, (Cell{1, 1}));
     // The worker's cell is never written.
-    EXPECT_EQ(level.Board[1][1], CellFloor);
+    EXPECT_EQ(level.board[1][1], CellFloor);
 }
 
 TEST(MapReader, AMapWithoutAWorkerStartHasNone) {
-    const TMapLevel level = parseMapLevel("111\n1241\n111\n");
-    EXPECT_FALSE(level.WorkerStart.has_value());
-    EXPECT_EQ(level.Crates, (std::vector<TCell>{{1, 1}}));
+    const MapLevel level = parseMapLevel("111\n1241\n111\n");
+    EXPECT_FALSE(level.workerStart.has_value());
+    EXPECT_EQ(level.crates, (std::vector<Cell>{{1, 1}}));
 }
 
 TEST(MapReader, CratesAreCreatedInReadingOrder) {
-    const TMapLevel level = parseMapLevel("0002\n2\n02");
-    EXPECT_EQ(level.Crates, (std::vector<TCell>{{3, 0}, {0, 1}, {1, 2}}));
+    const MapLevel level = parseMapLevel("0002\n2\n02");
+    EXPECT_EQ(level.crates, (std::vector<Cell>{{3, 0}, {0, 1}, {1, 2}}));
 }
 
 // A straightforward model of the format (split into lines, keep 21 lines of 33 characters) to
@@ -176,7 +176,7 @@ TEST(MapReader, FeedingInPiecesGivesTheSameActionsAsFeedingAtOnce) {
     const Actions whole = parseMap(map);
     for (int piece : {1, 2, 3, 7, 64, 1000}) {
         Actions pieces;
-        TMapParser parser([&pieces](const TMapAction& a) { pieces.push_back(a); });
+        MapParser parser([&pieces](const MapAction& a) { pieces.push_back(a); });
         for (qsizetype at = 0; at < map.size(); at += piece)
             parser.feed(map.constData() + at, std::min<qsizetype>(piece, map.size() - at));
         EXPECT_EQ(pieces, whole) << piece;
@@ -192,7 +192,7 @@ TEST(MapReader, AMillionCharacterLineIsSkippedWithoutStoringIt) {
 
 TEST(MapReader, TheParserAsksForNothingMoreOnceRow20HasEnded) {
     int count = 0;
-    TMapParser parser([&count](const TMapAction&) { ++count; });
+    MapParser parser([&count](const MapAction&) { ++count; });
     const QByteArray rows = QByteArray("1\n").repeated(kBoardRows);
     EXPECT_FALSE(parser.feed(rows.constData(), rows.size()));
     EXPECT_TRUE(parser.finished());
@@ -210,9 +210,9 @@ TEST_F(MapFiles, AFileReadsLikeItsBytes) {
     const QByteArray map = "0111110\r\n01324410\r\n0111110\r\n";
     writeFile(path("level.map"), map);
     EXPECT_EQ(readMapActions(path("level.map")), parseMap(map));
-    const TMapLevel level = readMapLevel(path("level.map"));
-    EXPECT_EQ(level.Board, parseMapLevel(map).Board);
-    EXPECT_EQ(level.WorkerStart, (std::optional<TCell>{TCell{2, 1}}));
+    const MapLevel level = readMapLevel(path("level.map"));
+    EXPECT_EQ(level.board, parseMapLevel(map).board);
+    EXPECT_EQ(level.workerStart, (std::optional<Cell>{Cell{2, 1}}));
 }
 
 TEST_F(MapFiles, AMillionLinesAndAMillionCharactersReadQuickly) {
@@ -220,7 +220,7 @@ TEST_F(MapFiles, AMillionLinesAndAMillionCharactersReadQuickly) {
     writeFile(path("lines.map"), QByteArray("1111\n").repeated(1000000));
     const Actions lines = readMapActions(path("lines.map"));
     EXPECT_EQ(lines.size(), 20u * 8u + 4u);
-    EXPECT_EQ(lines.back().Cell.Row, 20);
+    EXPECT_EQ(lines.back().cell.row, 20);
 
     writeFile(path("line.map"), QByteArray(1000000, '4') + "\n3");
     const Actions line = readMapActions(path("line.map"));
@@ -231,12 +231,12 @@ TEST_F(MapFiles, AMissingFileIsAnErrorNamingThePathAndTheReason) {
     const QString missing = path("nowhere/01.map");
     bool called = false;
     try {
-        readMapFile(missing, [&called](const TMapAction&) { called = true; });
+        readMapFile(missing, [&called](const MapAction&) { called = true; });
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(missing)))
-            << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains("No such file or directory")) << e.Message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(missing)))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("No such file or directory")) << e.message().toStdString();
     }
     EXPECT_FALSE(called);
 }
@@ -252,13 +252,13 @@ TEST_F(MapFiles, WhatWasReadBeforeAFailureStays) {
     writeFile(path("level.map"), "1112\n1311\n");
     Actions done;
     try {
-        readMapFile(path("level.map"), [&done](const TMapAction& a) {
-            if (a.Kind == Kind::CreateCrate) throw Exception("cannot make the crate");
+        readMapFile(path("level.map"), [&done](const MapAction& a) {
+            if (a.kind == Kind::CreateCrate) throw Exception("cannot make the crate");
             done.push_back(a);
         });
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "cannot make the crate");
+        EXPECT_EQ(e.message(), "cannot make the crate");
     }
     EXPECT_EQ(done, (Actions{act(Kind::DrawWall, 0, 0), set(0, 0, CellWall), act(Kind::DrawWall, 1, 0),
                              set(1, 0, CellWall), act(Kind::DrawWall, 2, 0), set(2, 0, CellWall)}));

@@ -142,7 +142,7 @@ TEST(MoveRulesResult, WalkMovesTheWorkerAndTurnsIt) {
     const MoveResult r = applyMoveRules(state.board, state.worker, state.facing, state.crates, R);
     EXPECT_TRUE(r.accepted);
     EXPECT_FALSE(r.pushed);
-    EXPECT_EQ(r.worker, (TCell{2, 0}));
+    EXPECT_EQ(r.worker, (Cell{2, 0}));
     EXPECT_EQ(r.facing, FR);
     EXPECT_EQ(r.crate, -1);
 }
@@ -153,8 +153,8 @@ TEST(MoveRulesResult, PushOfTheLastCrateMovesItRewritesTwoCellsAndCompletes) {
     EXPECT_TRUE(r.pushed);
     EXPECT_TRUE(r.completes);
     EXPECT_EQ(r.crate, 1);
-    EXPECT_EQ(r.crateTo, (TCell{4, 0}));
-    EXPECT_EQ(r.worker, (TCell{3, 0}));
+    EXPECT_EQ(r.crateTo, (Cell{4, 0}));
+    EXPECT_EQ(r.worker, (Cell{3, 0}));
     EXPECT_EQ(r.facing, FR);
     // The input board is left alone; the new one comes with the result.
     EXPECT_EQ(state.board[3][0], CellCrate);
@@ -169,7 +169,7 @@ TEST(MoveRulesResult, CStepsOntoTheWorkersOwnCellKeepingItsFacing) {
     EXPECT_TRUE(r.accepted);
     EXPECT_TRUE(r.finish);
     EXPECT_TRUE(r.completes);
-    EXPECT_EQ(r.worker, (TCell{1, 0}));
+    EXPECT_EQ(r.worker, (Cell{1, 0}));
     EXPECT_EQ(r.facing, FL);
 }
 
@@ -223,7 +223,7 @@ TEST(MoveRulesReplay, ReplayedRefusedPushWithAllCratesOnTargetsDoesNotComplete) 
 struct EdgeCase {
     const char* name;
     Rows rows;
-    TCell origin;
+    Cell origin;
     GameKey key;
 };
 
@@ -259,39 +259,39 @@ TEST(MoveRulesEdge, TheLastColumnAndRowAreOrdinaryCellsOfTheBoard) {
     // works like anywhere else.
     LevelState state = levelFromText({" @$ "}, {29, 20});
     state.press(R);
-    EXPECT_EQ(state.worker, (TCell{31, 20}));
-    EXPECT_EQ(state.crates[0], (TCell{32, 20}));
+    EXPECT_EQ(state.worker, (Cell{31, 20}));
+    EXPECT_EQ(state.crates[0], (Cell{32, 20}));
     EXPECT_EQ(state.board[32][20], CellCrate);
 }
 
 TEST(MoveRulesLookups, CrateAtFindsTheFirstCrateInListOrder) {
-    const std::vector<TCell> crates{{3, 4}, {5, 6}, {3, 4}};
-    EXPECT_EQ(CrateAt(crates, 3, 4), 0);
-    EXPECT_EQ(CrateAt(crates, 5, 6), 1);
-    EXPECT_EQ(CrateAt(crates, 4, 3), -1);
-    EXPECT_EQ(CrateAt({}, 0, 0), -1);
+    const std::vector<Cell> crates{{3, 4}, {5, 6}, {3, 4}};
+    EXPECT_EQ(crateAt(crates, 3, 4), 0);
+    EXPECT_EQ(crateAt(crates, 5, 6), 1);
+    EXPECT_EQ(crateAt(crates, 4, 3), -1);
+    EXPECT_EQ(crateAt({}, 0, 0), -1);
 }
 
 TEST(MoveRulesLookups, AllCratesOnTargetsCountsCratePiecesOnly) {
-    EXPECT_TRUE(AllCratesOnTargets(levelFromText({"* *"}).board, levelFromText({"* *"}).crates));
-    EXPECT_FALSE(AllCratesOnTargets(levelFromText({"* $"}).board, levelFromText({"* $"}).crates));
+    EXPECT_TRUE(allCratesOnTargets(levelFromText({"* *"}).board, levelFromText({"* *"}).crates));
+    EXPECT_FALSE(allCratesOnTargets(levelFromText({"* $"}).board, levelFromText({"* $"}).crates));
     // A "5" without a piece is not a crate; with no crate pieces at all the answer is yes.
     const LevelState onlyFive = levelFromText({"% ."});
-    EXPECT_TRUE(AllCratesOnTargets(onlyFive.board, onlyFive.crates));
+    EXPECT_TRUE(allCratesOnTargets(onlyFive.board, onlyFive.crates));
     const LevelState fiveAndCrate = levelFromText({"% $ ."});
-    EXPECT_FALSE(AllCratesOnTargets(fiveAndCrate.board, fiveAndCrate.crates));
+    EXPECT_FALSE(allCratesOnTargets(fiveAndCrate.board, fiveAndCrate.crates));
 }
 
 TEST(MoveRulesStart, StartStateFromAMapPlacesTheWorkerFacingUpOrKeepsItWhereItWas) {
-    const TMapLevel withStart = parseMapLevel("1111\n1321\n1111\n");
+    const MapLevel withStart = parseMapLevel("1111\n1321\n1111\n");
     const LevelState a = startLevelState(withStart, {7, 7}, FL);
-    EXPECT_EQ(a.worker, (TCell{1, 1}));
+    EXPECT_EQ(a.worker, (Cell{1, 1}));
     EXPECT_EQ(a.facing, FU);
-    EXPECT_EQ(a.crates, (std::vector<TCell>{{2, 1}}));
+    EXPECT_EQ(a.crates, (std::vector<Cell>{{2, 1}}));
 
-    const TMapLevel withoutStart = parseMapLevel("1111\n1021\n1111\n");
+    const MapLevel withoutStart = parseMapLevel("1111\n1021\n1111\n");
     const LevelState b = startLevelState(withoutStart, {7, 7}, FL);
-    EXPECT_EQ(b.worker, (TCell{7, 7}));
+    EXPECT_EQ(b.worker, (Cell{7, 7}));
     EXPECT_EQ(b.facing, FL);
 }
 

@@ -1,6 +1,6 @@
 // The sprites of the pieces: where they sit, which frame the worker shows, and missing pictures.
 #include "board/PieceSprite.h"
-#include "board/background_Unit.h"
+#include "board/PlayfieldSurface.h"
 
 #include <QImage>
 #include <QWidget>
@@ -12,7 +12,7 @@
 namespace {
 
 const QString kTextures = QStringLiteral(CW_SOURCE_DIR "/data/texture/");
-constexpr TColor kMagenta = MakeRGB(255, 0, 255);
+constexpr ColorValue kMagenta = makeRgb(255, 0, 255);
 
 std::array<QImage, 4> workerFrames() {
     return {loadSpritePicture(kTextures + "cwL.bmp", kMagenta), loadSpritePicture(kTextures + "cwU.bmp", kMagenta),
@@ -48,7 +48,7 @@ TEST_F(PieceSpriteTest, SpritesSitOnTheirCellsPixels) {
     EXPECT_EQ(crate.size(), QSize(32, 32));
     crate.moveToCell({7, 3});
     EXPECT_EQ(crate.pos(), QPoint(224, 243));
-    EXPECT_EQ(crate.cell(), (TCell{7, 3}));
+    EXPECT_EQ(crate.cell(), (Cell{7, 3}));
 }
 
 TEST_F(PieceSpriteTest, WorkerIsInvisibleUntilItFacesAWayAndNeverShowsItsKeyColour) {

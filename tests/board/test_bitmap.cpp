@@ -2,7 +2,7 @@
 // damaged or lying files.
 #include "BmpBytes.h"
 #include "board/Bitmap.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +31,7 @@ std::string messageOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const Exception& e) {
-        return e.Message().toStdString();
+        return e.message().toStdString();
     }
     return "(nothing was thrown)";
 }
@@ -48,7 +48,7 @@ struct FormatCase {
     std::optional<uint32_t> colorsUsed;
     std::vector<std::vector<uint32_t>> values; // top-down rows
     std::vector<std::vector<QRgb>> colours;    // expected decoded colours, top-down
-    TPixelFormat format;
+    PixelFormat format;
 };
 
 const QList<QRgb> kTwoColours = {qRgb(10, 20, 30), qRgb(200, 100, 50)};
@@ -76,7 +76,7 @@ std::vector<FormatCase> formatCases() {
          {{1, 0, 1, 1, 0}, {0, 1, 0, 0, 1}},
          {{kTwoColours[1], kTwoColours[0], kTwoColours[1], kTwoColours[1], kTwoColours[0]},
           {kTwoColours[0], kTwoColours[1], kTwoColours[0], kTwoColours[0], kTwoColours[1]}},
-         TPixelFormat::pf1bit},
+         PixelFormat::pf1bit},
         {"4bit",
          4,
          0,
@@ -86,7 +86,7 @@ std::vector<FormatCase> formatCases() {
          16u,
          {{0xA, 3, 0xF}, {1, 2, 0}},
          {{p16[0xA], p16[3], p16[0xF]}, {p16[1], p16[2], p16[0]}},
-         TPixelFormat::pf4bit},
+         PixelFormat::pf4bit},
         // A short palette: index 7 lies beyond it and reads as black.
         {"8bit_short_palette",
          8,
@@ -98,7 +98,7 @@ std::vector<FormatCase> formatCases() {
          {{4, 0, 7}, {2, 3, 1}},
          {{kFiveColours[4], kFiveColours[0], qRgb(0, 0, 0)},
           {kFiveColours[2], kFiveColours[3], kFiveColours[1]}},
-         TPixelFormat::pf8bit},
+         PixelFormat::pf8bit},
         {"8bit_core_header",
          8,
          0,
@@ -109,7 +109,7 @@ std::vector<FormatCase> formatCases() {
          {{4, 0, 1}, {2, 3, 1}},
          {{kFiveColours[4], kFiveColours[0], kFiveColours[1]},
           {kFiveColours[2], kFiveColours[3], kFiveColours[1]}},
-         TPixelFormat::pf8bit},
+         PixelFormat::pf8bit},
         {"15bit_plain_16",
          16,
          0,
@@ -120,7 +120,7 @@ std::vector<FormatCase> formatCases() {
          {{0x7C00, 0x03E0, 0x001F}, {0x4210, 0x7FFF, 0x0000}},
          {{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)},
           {qRgb(132, 132, 132), qRgb(255, 255, 255), qRgb(0, 0, 0)}},
-         TPixelFormat::pf15bit},
+         PixelFormat::pf15bit},
         {"16bit_565_bitfields",
          16,
          3,
@@ -131,7 +131,7 @@ std::vector<FormatCase> formatCases() {
          {{0xF800, 0x07E0, 0x001F}, {0x0400, 0xFFFF, 0x0000}},
          {{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)},
           {qRgb(0, 130, 0), qRgb(255, 255, 255), qRgb(0, 0, 0)}},
-         TPixelFormat::pf16bit},
+         PixelFormat::pf16bit},
         {"16bit_444_custom",
          16,
          3,
@@ -142,7 +142,7 @@ std::vector<FormatCase> formatCases() {
          {{0x0F00, 0x00F0, 0x000F}, {0x0888, 0x0FFF, 0x0000}},
          {{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)},
           {qRgb(136, 136, 136), qRgb(255, 255, 255), qRgb(0, 0, 0)}},
-         TPixelFormat::pfCustom},
+         PixelFormat::pfCustom},
         {"24bit",
          24,
          0,
@@ -153,7 +153,7 @@ std::vector<FormatCase> formatCases() {
          {{0xFEEFB6, 0x010203, 0xFF00FF}, {0x000000, 0xFFFFFF, 0x123456}},
          {{qRgb(254, 239, 182), qRgb(1, 2, 3), qRgb(255, 0, 255)},
           {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x12, 0x34, 0x56)}},
-         TPixelFormat::pf24bit},
+         PixelFormat::pf24bit},
         {"24bit_v4_header",
          24,
          0,
@@ -164,7 +164,7 @@ std::vector<FormatCase> formatCases() {
          {{0xFEEFB6, 0x010203, 0xFF00FF}, {0x000000, 0xFFFFFF, 0x123456}},
          {{qRgb(254, 239, 182), qRgb(1, 2, 3), qRgb(255, 0, 255)},
           {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x12, 0x34, 0x56)}},
-         TPixelFormat::pf24bit},
+         PixelFormat::pf24bit},
         // The fourth byte of a plain 32-bit pixel is unused and must not leak into the colour.
         {"32bit",
          32,
@@ -176,7 +176,7 @@ std::vector<FormatCase> formatCases() {
          {{0xAAFEEFB6, 0x00010203, 0xFFFF00FF}, {0, 0x00FFFFFF, 0x7F123456}},
          {{qRgb(254, 239, 182), qRgb(1, 2, 3), qRgb(255, 0, 255)},
           {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x12, 0x34, 0x56)}},
-         TPixelFormat::pf32bit},
+         PixelFormat::pf32bit},
         {"32bit_v5_bitfields",
          32,
          3,
@@ -187,7 +187,7 @@ std::vector<FormatCase> formatCases() {
          {{0xFFFEEFB6, 0x00010203, 0xFFFF00FF}, {0, 0x00FFFFFF, 0x7F123456}},
          {{qRgb(254, 239, 182), qRgb(1, 2, 3), qRgb(255, 0, 255)},
           {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x12, 0x34, 0x56)}},
-         TPixelFormat::pf32bit},
+         PixelFormat::pf32bit},
         {"32bit_rgba_custom",
          32,
          3,
@@ -198,7 +198,7 @@ std::vector<FormatCase> formatCases() {
          {{0x00B6EFFE, 0x00030201, 0x00FF00FF}, {0, 0x00FFFFFF, 0x00563412}},
          {{qRgb(254, 239, 182), qRgb(1, 2, 3), qRgb(255, 0, 255)},
           {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x12, 0x34, 0x56)}},
-         TPixelFormat::pfCustom},
+         PixelFormat::pfCustom},
     };
 }
 
@@ -225,24 +225,24 @@ TEST_P(BitmapFormats, ReadsPixelsRowsAndPaletteFromAFile) {
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const TBitmap bitmap = TBitmap::LoadFromFile(writeFile(dir, "picture.bmp", writeBmp(layout)));
+    const Bitmap bitmap = Bitmap::loadFromFile(writeFile(dir, "picture.bmp", writeBmp(layout)));
 
-    EXPECT_EQ(bitmap.PixelFormat(), c.format);
-    EXPECT_EQ(bitmap.Width(), width);
-    EXPECT_EQ(bitmap.Height(), 2);
-    EXPECT_FALSE(bitmap.Empty());
-    EXPECT_EQ(bitmap.RowBytes(), (width * c.bitCount + 7) / 8);
-    EXPECT_EQ(bitmap.Stride() % 4, 0);
-    EXPECT_EQ(bitmap.Palette(), c.palette);
+    EXPECT_EQ(bitmap.pixelFormat(), c.format);
+    EXPECT_EQ(bitmap.width(), width);
+    EXPECT_EQ(bitmap.height(), 2);
+    EXPECT_FALSE(bitmap.empty());
+    EXPECT_EQ(bitmap.rowBytes(), (width * c.bitCount + 7) / 8);
+    EXPECT_EQ(bitmap.stride() % 4, 0);
+    EXPECT_EQ(bitmap.palette(), c.palette);
     for (int y = 0; y < 2; ++y) {
         // Row bytes are exactly the file's, whatever the row order in the file.
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bitmap.ScanLine(y)), bitmap.RowBytes()),
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bitmap.scanLine(y)), bitmap.rowBytes()),
                   layout.rows[y])
             << "row " << y;
         for (int x = 0; x < width; ++x)
-            EXPECT_EQ(bitmap.Pixel(x, y), c.colours[y][x]) << "pixel " << x << "," << y;
+            EXPECT_EQ(bitmap.pixel(x, y), c.colours[y][x]) << "pixel " << x << "," << y;
     }
-    const QImage shown = bitmap.ToImage();
+    const QImage shown = bitmap.toImage();
     ASSERT_EQ(shown.size(), QSize(width, 2));
     EXPECT_EQ(shown.pixel(width - 1, 1), c.colours[1][width - 1]);
 }
@@ -279,11 +279,11 @@ TEST(Bitmap, OddWidthsSkipTheRowPadding) {
         for (int r = 0; r < 3; ++r)
             for (int p = width * 3; p < stride; ++p)
                 bytes[54 + r * stride + p] = char(0xEE);
-        const TBitmap bitmap = TBitmap::LoadFromBytes(bytes);
+        const Bitmap bitmap = Bitmap::loadFromBytes(bytes);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < width; ++x) {
                 const int v = y * 16 + x;
-                EXPECT_EQ(bitmap.Pixel(x, y), qRgb(v, v, v))
+                EXPECT_EQ(bitmap.pixel(x, y), qRgb(v, v, v))
                     << "width " << width << " pixel " << x << "," << y;
             }
     }
@@ -462,14 +462,14 @@ class BrokenBitmaps : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenBitmaps, AreRefusedWithAClearMessage) {
     const BrokenCase& c = GetParam();
     const QByteArray bytes = c.make();
-    const std::string fromBytes = messageOf([&] { TBitmap::LoadFromBytes(bytes); });
+    const std::string fromBytes = messageOf([&] { Bitmap::loadFromBytes(bytes); });
     EXPECT_THAT(fromBytes, StartsWith("Bitmap image is not valid: "));
     EXPECT_THAT(fromBytes, HasSubstr(c.expected));
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = writeFile(dir, "broken.bmp", bytes);
-    const std::string fromFile = messageOf([&] { TBitmap::LoadFromFile(path); });
+    const std::string fromFile = messageOf([&] { Bitmap::loadFromFile(path); });
     EXPECT_THAT(fromFile, HasSubstr("\"" + path.toStdString() + "\""));
     EXPECT_THAT(fromFile, HasSubstr(c.expected));
 }
@@ -489,11 +489,11 @@ TEST(Bitmap, EveryTruncationOfAValidFileIsRefused) {
         layout.fileSize = 0;
         layout.imageSize = 0;
         const QByteArray whole = writeBmp(layout);
-        ASSERT_NO_THROW(TBitmap::LoadFromBytes(whole)) << layout.bitCount << " bits";
+        ASSERT_NO_THROW(Bitmap::loadFromBytes(whole)) << layout.bitCount << " bits";
         for (int length = 0; length < whole.size(); ++length) {
             // A copy on the heap of exactly `length` bytes, so a sanitizer sees any read past it.
             std::vector<char> cut(whole.constData(), whole.constData() + length);
-            EXPECT_THROW(TBitmap::LoadFromBytes(QByteArrayView(cut.data(), qsizetype(cut.size()))), Exception)
+            EXPECT_THROW(Bitmap::loadFromBytes(QByteArrayView(cut.data(), qsizetype(cut.size()))), Exception)
                 << layout.bitCount << " bits, cut at " << length;
         }
     }
@@ -503,79 +503,79 @@ TEST(Bitmap, AMissingFileNamesThePath) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("no-such-texture.bmp");
-    const std::string message = messageOf([&] { TBitmap::LoadFromFile(path); });
+    const std::string message = messageOf([&] { Bitmap::loadFromFile(path); });
     EXPECT_THAT(message, StartsWith("Cannot open file \"" + path.toStdString() + "\"."));
 }
 
 TEST(Bitmap, EmptyBitmapHasNoFormatAndNoPixels) {
-    const TBitmap empty;
-    EXPECT_TRUE(empty.Empty());
-    EXPECT_EQ(empty.PixelFormat(), TPixelFormat::pfDevice);
-    EXPECT_THROW(empty.ScanLine(0), Exception);
-    EXPECT_THROW(empty.Pixel(0, 0), Exception);
-    EXPECT_TRUE(empty.ToImage().isNull());
+    const Bitmap empty;
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(empty.pixelFormat(), PixelFormat::pfDevice);
+    EXPECT_THROW(empty.scanLine(0), Exception);
+    EXPECT_THROW(empty.pixel(0, 0), Exception);
+    EXPECT_TRUE(empty.toImage().isNull());
 }
 
 TEST(Bitmap, InMemoryBitmapsCheckTheirArguments) {
-    EXPECT_THROW(TBitmap(TPixelFormat::pfDevice, 4, 4), Exception);
-    EXPECT_THROW(TBitmap(TPixelFormat::pfCustom, 4, 4), Exception);
-    EXPECT_THROW(TBitmap(TPixelFormat::pf24bit, -1, 4), Exception);
-    EXPECT_THROW(TBitmap(TPixelFormat::pf24bit, 4, TBitmap::kMaxSide + 1), Exception);
+    EXPECT_THROW(Bitmap(PixelFormat::pfDevice, 4, 4), Exception);
+    EXPECT_THROW(Bitmap(PixelFormat::pfCustom, 4, 4), Exception);
+    EXPECT_THROW(Bitmap(PixelFormat::pf24bit, -1, 4), Exception);
+    EXPECT_THROW(Bitmap(PixelFormat::pf24bit, 4, Bitmap::kMaxSide + 1), Exception);
 
-    TBitmap bitmap(TPixelFormat::pf24bit, 3, 2);
-    EXPECT_EQ(bitmap.Stride(), 12);
-    EXPECT_THROW(bitmap.ScanLine(-1), Exception);
-    EXPECT_THROW(bitmap.ScanLine(2), Exception);
-    EXPECT_THROW(bitmap.Pixel(3, 0), Exception);
-    EXPECT_THROW(bitmap.Pixel(0, -1), Exception);
-    EXPECT_THROW(bitmap.SetPalette({qRgb(1, 2, 3)}), Exception);
+    Bitmap bitmap(PixelFormat::pf24bit, 3, 2);
+    EXPECT_EQ(bitmap.stride(), 12);
+    EXPECT_THROW(bitmap.scanLine(-1), Exception);
+    EXPECT_THROW(bitmap.scanLine(2), Exception);
+    EXPECT_THROW(bitmap.pixel(3, 0), Exception);
+    EXPECT_THROW(bitmap.pixel(0, -1), Exception);
+    EXPECT_THROW(bitmap.setPalette({qRgb(1, 2, 3)}), Exception);
 
-    TBitmap mono(TPixelFormat::pf1bit, 9, 1);
-    EXPECT_THROW(mono.SetPalette({1, 2, 3}), Exception);
-    mono.SetPalette(kTwoColours);
-    mono.ScanLine(0)[1] = char(0x80); // pixel 8
-    EXPECT_EQ(mono.Pixel(8, 0), kTwoColours[1]);
-    EXPECT_EQ(mono.Pixel(7, 0), kTwoColours[0]);
+    Bitmap mono(PixelFormat::pf1bit, 9, 1);
+    EXPECT_THROW(mono.setPalette({1, 2, 3}), Exception);
+    mono.setPalette(kTwoColours);
+    mono.scanLine(0)[1] = char(0x80); // pixel 8
+    EXPECT_EQ(mono.pixel(8, 0), kTwoColours[1]);
+    EXPECT_EQ(mono.pixel(7, 0), kTwoColours[0]);
 }
 
 // Formats the writer must round-trip through the reader unchanged.
-class BitmapSaving : public ::testing::TestWithParam<TPixelFormat> {};
+class BitmapSaving : public ::testing::TestWithParam<PixelFormat> {};
 
 TEST_P(BitmapSaving, SavedFilesReadBackUnchanged) {
-    const TPixelFormat format = GetParam();
-    TBitmap original(format, 5, 3);
+    const PixelFormat format = GetParam();
+    Bitmap original(format, 5, 3);
     for (int y = 0; y < 3; ++y)
-        for (int i = 0; i < original.RowBytes(); ++i)
-            original.ScanLine(y)[i] = uint8_t(37 * y + 11 * i + 1);
-    if (original.BitCount() <= 8) original.SetPalette(kFiveColours.mid(0, original.BitCount() == 1 ? 2 : 5));
+        for (int i = 0; i < original.rowBytes(); ++i)
+            original.scanLine(y)[i] = uint8_t(37 * y + 11 * i + 1);
+    if (original.bitCount() <= 8) original.setPalette(kFiveColours.mid(0, original.bitCount() == 1 ? 2 : 5));
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("saved.bmp");
-    original.SaveToFile(path);
-    const TBitmap loaded = TBitmap::LoadFromFile(path);
+    original.saveToFile(path);
+    const Bitmap loaded = Bitmap::loadFromFile(path);
 
-    EXPECT_EQ(loaded.PixelFormat(), format);
-    ASSERT_EQ(loaded.Width(), 5);
-    ASSERT_EQ(loaded.Height(), 3);
+    EXPECT_EQ(loaded.pixelFormat(), format);
+    ASSERT_EQ(loaded.width(), 5);
+    ASSERT_EQ(loaded.height(), 3);
     for (int y = 0; y < 3; ++y) {
-        EXPECT_EQ(std::memcmp(loaded.ScanLine(y), original.ScanLine(y), size_t(original.RowBytes())), 0)
+        EXPECT_EQ(std::memcmp(loaded.scanLine(y), original.scanLine(y), size_t(original.rowBytes())), 0)
             << "row " << y;
         for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(loaded.Pixel(x, y), original.Pixel(x, y)) << x << "," << y;
+            EXPECT_EQ(loaded.pixel(x, y), original.pixel(x, y)) << x << "," << y;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BitmapSaving,
-                         ::testing::Values(TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit,
-                                           TPixelFormat::pf15bit, TPixelFormat::pf16bit,
-                                           TPixelFormat::pf24bit, TPixelFormat::pf32bit));
+                         ::testing::Values(PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit,
+                                           PixelFormat::pf15bit, PixelFormat::pf16bit,
+                                           PixelFormat::pf24bit, PixelFormat::pf32bit));
 
 TEST(Bitmap, SavedTwentyFourBitFileIsAPlainBottomUpBmp) {
-    TBitmap bitmap(TPixelFormat::pf24bit, 3, 2);
-    bitmap.ScanLine(0)[0] = 0x11; // top row, first byte
-    bitmap.ScanLine(1)[0] = 0x22; // bottom row, first byte
-    const QByteArray bytes = bitmap.SaveToBytes();
+    Bitmap bitmap(PixelFormat::pf24bit, 3, 2);
+    bitmap.scanLine(0)[0] = 0x11; // top row, first byte
+    bitmap.scanLine(1)[0] = 0x22; // bottom row, first byte
+    const QByteArray bytes = bitmap.saveToBytes();
     ASSERT_EQ(bytes.size(), 14 + 40 + 2 * 12);
     EXPECT_EQ(bytes.left(2), QByteArray("BM"));
     const auto u32 = [&](int at) {
@@ -597,7 +597,7 @@ TEST(Bitmap, SavingToAnUnwritablePlaceFailsWithTheFileName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("missing-folder/texture.bmp");
-    const std::string message = messageOf([&] { TBitmap(TPixelFormat::pf24bit, 2, 2).SaveToFile(path); });
+    const std::string message = messageOf([&] { Bitmap(PixelFormat::pf24bit, 2, 2).saveToFile(path); });
     EXPECT_THAT(message, StartsWith("Cannot write file \"" + path.toStdString() + "\"."));
 }
 

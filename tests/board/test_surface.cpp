@@ -1,8 +1,8 @@
 // Tests of the playfield surface and its drawing helpers: the cream fill, texture copies with
 // clipping, the refusal of unknown pixel formats and transparent drawing.
 #include "board/Bitmap.h"
-#include "board/background_Unit.h"
-#include "shell/Errors.h"
+#include "board/PlayfieldSurface.h"
+#include "shell/Exception.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -23,68 +23,68 @@ class GuardedSurface {
     static constexpr qsizetype kGuard = 8192;
     static constexpr uint8_t kGuardByte = 0xA5;
 
-    GuardedSurface() : FBuffer(size_t(kSurfaceBytes + 2 * kGuard), kGuardByte) { fillPlayfield(Pixels()); }
+    GuardedSurface() : m_buffer(size_t(kSurfaceBytes + 2 * kGuard), kGuardByte) { fillPlayfield(pixels()); }
 
-    uint8_t* Pixels() { return FBuffer.data() + kGuard; }
-    std::vector<uint8_t> Copy() const {
-        return {FBuffer.begin() + kGuard, FBuffer.begin() + kGuard + kSurfaceBytes};
+    uint8_t* pixels() { return m_buffer.data() + kGuard; }
+    std::vector<uint8_t> copy() const {
+        return {m_buffer.begin() + kGuard, m_buffer.begin() + kGuard + kSurfaceBytes};
     }
-    bool GuardsIntact() const {
+    bool guardsIntact() const {
         for (qsizetype i = 0; i < kGuard; ++i)
-            if (FBuffer[size_t(i)] != kGuardByte || FBuffer[size_t(kGuard + kSurfaceBytes + i)] != kGuardByte)
+            if (m_buffer[size_t(i)] != kGuardByte || m_buffer[size_t(kGuard + kSurfaceBytes + i)] != kGuardByte)
                 return false;
         return true;
     }
 
   private:
-    std::vector<uint8_t> FBuffer;
+    std::vector<uint8_t> m_buffer;
 };
 
 // A bitmap whose every row byte differs from the cream bytes and from its neighbours.
-TBitmap patterned(TPixelFormat format, int width, int height) {
-    TBitmap bitmap(format, width, height);
+Bitmap patterned(PixelFormat format, int width, int height) {
+    Bitmap bitmap(format, width, height);
     for (int y = 0; y < height; ++y)
-        for (int i = 0; i < bitmap.RowBytes(); ++i)
-            bitmap.ScanLine(y)[i] = uint8_t((i * 7 + y * 13) % 97);
+        for (int i = 0; i < bitmap.rowBytes(); ++i)
+            bitmap.scanLine(y)[i] = uint8_t((i * 7 + y * 13) % 97);
     return bitmap;
 }
 
 // What a surface must hold after copying `bitmap` at (x, y) onto a fresh one: the bitmap's raw row
 // bytes where they fall inside a surface row, the cream everywhere else.
-std::vector<uint8_t> expectedCopy(const TBitmap& bitmap, int x, int y) {
+std::vector<uint8_t> expectedCopy(const Bitmap& bitmap, int x, int y) {
     GuardedSurface fresh;
-    std::vector<uint8_t> out = fresh.Copy();
-    const qint64 rowLength = qint64(bitmap.Width()) * BytesPerPixel(bitmap.PixelFormat());
+    std::vector<uint8_t> out = fresh.copy();
+    const qint64 rowLength = qint64(bitmap.width()) * bytesPerPixel(bitmap.pixelFormat());
     for (qint64 sy = 0; sy < kSurfaceHeight; ++sy) {
         const qint64 r = sy - y;
-        if (r < 0 || r >= bitmap.Height()) continue;
+        if (r < 0 || r >= bitmap.height()) continue;
         for (qint64 b = 0; b < kSurfaceRowBytes; ++b) {
             const qint64 source = b - 3 * qint64(x);
             if (source >= 0 && source < rowLength)
-                out[size_t(sy * kSurfaceRowBytes + b)] = bitmap.ScanLine(int(r))[source];
+                out[size_t(sy * kSurfaceRowBytes + b)] = bitmap.scanLine(int(r))[source];
         }
     }
     return out;
 }
 
 TEST(Colours, MakeRgbPutsRedInTheLowestByte) {
-    static_assert(MakeRGB(254, 239, 182) == 11988990);
-    EXPECT_EQ(MakeRGB(254, 239, 182), 11988990u);
-    EXPECT_EQ(MakeRGB(254, 239, 182), 0xB6EFFEu);
-    EXPECT_EQ(MakeRGB(255, 0, 0), 0x0000FFu);
-    EXPECT_EQ(MakeRGB(0, 0, 255), 0xFF0000u);
-    EXPECT_EQ(kPlayfieldColour, MakeRGB(254, 239, 182));
+    static_assert(makeRgb(254, 239, 182) == 11988990);
+    EXPECT_EQ(makeRgb(254, 239, 182), 11988990u);
+    EXPECT_EQ(makeRgb(254, 239, 182), 0xB6EFFEu);
+    EXPECT_EQ(makeRgb(255, 0, 0), 0x0000FFu);
+    EXPECT_EQ(makeRgb(0, 0, 255), 0xFF0000u);
+    EXPECT_EQ(kPlayfieldColour, makeRgb(254, 239, 182));
     EXPECT_EQ(toQRgb(kPlayfieldColour), qRgb(254, 239, 182));
 }
 
 TEST(Colours, BytesPerPixelKnowsOnlyWholeBytePixels) {
-    const std::vector<std::pair<TPixelFormat, int>> table = {
-        {TPixelFormat::pfDevice, -1}, {TPixelFormat::pf1bit, -1},  {TPixelFormat::pf4bit, -1},
-        {TPixelFormat::pf8bit, 1},    {TPixelFormat::pf15bit, -1}, {TPixelFormat::pf16bit, 2},
-        {TPixelFormat::pf24bit, 3},   {TPixelFormat::pf32bit, 4},  {TPixelFormat::pfCustom, -1},
+    const std::vector<std::pair<PixelFormat, int>> table = {
+        {PixelFormat::pfDevice, -1}, {PixelFormat::pf1bit, -1},  {PixelFormat::pf4bit, -1},
+        {PixelFormat::pf8bit, 1},    {PixelFormat::pf15bit, -1}, {PixelFormat::pf16bit, 2},
+        {PixelFormat::pf24bit, 3},   {PixelFormat::pf32bit, 4},  {PixelFormat::pfCustom, -1},
     };
     for (const auto& [format, bytes] : table)
-        EXPECT_EQ(BytesPerPixel(format), bytes) << int(format);
+        EXPECT_EQ(bytesPerPixel(format), bytes) << int(format);
 }
 
 TEST(Surface, FreshSurfaceIsCreamEverywhereInBlueGreenRedOrder) {
@@ -111,7 +111,7 @@ TEST(Surface, FreshSurfaceIsCreamEverywhereInBlueGreenRedOrder) {
 TEST(Surface, TwoFreshSurfacesAreIndependent) {
     QImage first = newPlayfieldSurface();
     uint8_t* firstBits = first.bits();
-    CopyBitmapToSurface(patterned(TPixelFormat::pf24bit, 32, 32), firstBits, 64, 64);
+    copyBitmapToSurface(patterned(PixelFormat::pf24bit, 32, 32), firstBits, 64, 64);
     QImage second = newPlayfieldSurface();
     EXPECT_NE(second.constBits(), first.constBits());
     EXPECT_EQ(second.pixel(64, 64), qRgb(254, 239, 182));
@@ -119,14 +119,14 @@ TEST(Surface, TwoFreshSurfacesAreIndependent) {
     // Drawing on the second leaves the first's wall where it was.
     const std::vector<uint8_t> before(firstBits, firstBits + kSurfaceBytes);
     fillPlayfield(second.bits());
-    CopyBitmapToSurface(patterned(TPixelFormat::pf24bit, 32, 32), second.bits(), 0, 0);
+    copyBitmapToSurface(patterned(PixelFormat::pf24bit, 32, 32), second.bits(), 0, 0);
     EXPECT_EQ(std::memcmp(before.data(), first.constBits(), size_t(kSurfaceBytes)), 0);
 }
 
 TEST(Surface, FillWritesExactlyTheSurface) {
     GuardedSurface surface;
-    EXPECT_TRUE(surface.GuardsIntact());
-    const std::vector<uint8_t> bytes = surface.Copy();
+    EXPECT_TRUE(surface.guardsIntact());
+    const std::vector<uint8_t> bytes = surface.copy();
     for (qsizetype i = 0; i < kSurfaceBytes; i += 3)
         ASSERT_TRUE(bytes[size_t(i)] == kCreamBlue && bytes[size_t(i + 1)] == kCreamGreen &&
                     bytes[size_t(i + 2)] == kCreamRed)
@@ -135,15 +135,15 @@ TEST(Surface, FillWritesExactlyTheSurface) {
 
 TEST(Surface, TextureAtTheLastCellFillsItExactly) {
     GuardedSurface surface;
-    const TBitmap texture = patterned(TPixelFormat::pf24bit, 32, 32);
-    CopyBitmapToSurface(texture, surface.Pixels(), 992, 608);
-    EXPECT_TRUE(surface.GuardsIntact());
-    const std::vector<uint8_t> bytes = surface.Copy();
+    const Bitmap texture = patterned(PixelFormat::pf24bit, 32, 32);
+    copyBitmapToSurface(texture, surface.pixels(), 992, 608);
+    EXPECT_TRUE(surface.guardsIntact());
+    const std::vector<uint8_t> bytes = surface.copy();
     for (int y = 0; y < kSurfaceHeight; ++y)
         for (int x = 0; x < kSurfaceWidth; ++x) {
             const uint8_t* p = bytes.data() + 3 * (1024 * y + x);
             const bool inCell = x >= 992 && y >= 608;
-            const uint8_t* want = inCell ? texture.ScanLine(y - 608) + 3 * (x - 992) : nullptr;
+            const uint8_t* want = inCell ? texture.scanLine(y - 608) + 3 * (x - 992) : nullptr;
             const uint8_t cream[3] = {kCreamBlue, kCreamGreen, kCreamRed};
             if (!want) want = cream;
             ASSERT_EQ(std::memcmp(p, want, 3), 0) << "pixel " << x << "," << y;
@@ -152,7 +152,7 @@ TEST(Surface, TextureAtTheLastCellFillsItExactly) {
 
 struct CopyCase {
     const char* name;
-    TPixelFormat format;
+    PixelFormat format;
     int width, height, x, y;
 };
 
@@ -164,60 +164,60 @@ class SurfaceCopy : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(SurfaceCopy, CopiesRawRowsClippedToTheSurface) {
     const CopyCase& c = GetParam();
-    const TBitmap bitmap = patterned(c.format, c.width, c.height);
+    const Bitmap bitmap = patterned(c.format, c.width, c.height);
     GuardedSurface surface;
-    CopyBitmapToSurface(bitmap, surface.Pixels(), c.x, c.y);
-    EXPECT_TRUE(surface.GuardsIntact());
-    EXPECT_TRUE(surface.Copy() == expectedCopy(bitmap, c.x, c.y));
+    copyBitmapToSurface(bitmap, surface.pixels(), c.x, c.y);
+    EXPECT_TRUE(surface.guardsIntact());
+    EXPECT_TRUE(surface.copy() == expectedCopy(bitmap, c.x, c.y));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, SurfaceCopy,
-    ::testing::Values(CopyCase{"inside", TPixelFormat::pf24bit, 32, 32, 320, 160},
-                      CopyCase{"first_cell", TPixelFormat::pf24bit, 32, 32, 0, 0},
-                      CopyCase{"over_the_right_edge", TPixelFormat::pf24bit, 32, 32, 1000, 100},
-                      CopyCase{"over_the_bottom_edge", TPixelFormat::pf24bit, 32, 32, 100, 620},
-                      CopyCase{"over_the_corner", TPixelFormat::pf24bit, 32, 32, 1010, 630},
-                      CopyCase{"negative_offsets", TPixelFormat::pf24bit, 32, 32, -10, -5},
-                      CopyCase{"wholly_left_and_above", TPixelFormat::pf24bit, 32, 32, -32, -32},
-                      CopyCase{"wholly_right_and_below", TPixelFormat::pf24bit, 32, 32, 1024, 640},
-                      CopyCase{"far_away", TPixelFormat::pf24bit, 32, 32, INT_MAX, INT_MAX},
-                      CopyCase{"far_negative", TPixelFormat::pf24bit, 32, 32, INT_MIN, INT_MIN},
-                      CopyCase{"larger_than_the_surface", TPixelFormat::pf24bit, 1100, 700, -20, -10},
+    ::testing::Values(CopyCase{"inside", PixelFormat::pf24bit, 32, 32, 320, 160},
+                      CopyCase{"first_cell", PixelFormat::pf24bit, 32, 32, 0, 0},
+                      CopyCase{"over_the_right_edge", PixelFormat::pf24bit, 32, 32, 1000, 100},
+                      CopyCase{"over_the_bottom_edge", PixelFormat::pf24bit, 32, 32, 100, 620},
+                      CopyCase{"over_the_corner", PixelFormat::pf24bit, 32, 32, 1010, 630},
+                      CopyCase{"negative_offsets", PixelFormat::pf24bit, 32, 32, -10, -5},
+                      CopyCase{"wholly_left_and_above", PixelFormat::pf24bit, 32, 32, -32, -32},
+                      CopyCase{"wholly_right_and_below", PixelFormat::pf24bit, 32, 32, 1024, 640},
+                      CopyCase{"far_away", PixelFormat::pf24bit, 32, 32, INT_MAX, INT_MAX},
+                      CopyCase{"far_negative", PixelFormat::pf24bit, 32, 32, INT_MIN, INT_MIN},
+                      CopyCase{"larger_than_the_surface", PixelFormat::pf24bit, 1100, 700, -20, -10},
                       // Raw bytes of other depths keep their own row length and are cut at the
                       // surface's row end instead of running into the next row.
-                      CopyCase{"32bit_over_the_right_edge", TPixelFormat::pf32bit, 32, 32, 992, 0},
-                      CopyCase{"16bit_odd_width", TPixelFormat::pf16bit, 33, 5, 1000, 638},
-                      CopyCase{"8bit_negative_x", TPixelFormat::pf8bit, 31, 3, -5, 10}),
+                      CopyCase{"32bit_over_the_right_edge", PixelFormat::pf32bit, 32, 32, 992, 0},
+                      CopyCase{"16bit_odd_width", PixelFormat::pf16bit, 33, 5, 1000, 638},
+                      CopyCase{"8bit_negative_x", PixelFormat::pf8bit, 31, 3, -5, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class UnknownFormats : public ::testing::TestWithParam<TPixelFormat> {};
+class UnknownFormats : public ::testing::TestWithParam<PixelFormat> {};
 
 TEST_P(UnknownFormats, AreRefusedBeforeAnythingIsWritten) {
-    const TBitmap bitmap = patterned(GetParam(), 32, 32);
+    const Bitmap bitmap = patterned(GetParam(), 32, 32);
     GuardedSurface surface;
-    const std::vector<uint8_t> before = surface.Copy();
+    const std::vector<uint8_t> before = surface.copy();
     try {
-        CopyBitmapToSurface(bitmap, surface.Pixels(), 0, 0);
+        copyBitmapToSurface(bitmap, surface.pixels(), 0, 0);
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Unknown pixel format"));
+        EXPECT_EQ(e.message(), QStringLiteral("Unknown pixel format"));
     }
-    EXPECT_TRUE(surface.Copy() == before);
-    EXPECT_TRUE(surface.GuardsIntact());
+    EXPECT_TRUE(surface.copy() == before);
+    EXPECT_TRUE(surface.guardsIntact());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnknownFormats,
-                         ::testing::Values(TPixelFormat::pf1bit, TPixelFormat::pf4bit,
-                                           TPixelFormat::pf15bit));
+                         ::testing::Values(PixelFormat::pf1bit, PixelFormat::pf4bit,
+                                           PixelFormat::pf15bit));
 
 TEST(Surface, EmptyBitmapHasAnUnknownPixelFormat) {
     GuardedSurface surface;
-    EXPECT_THROW(CopyBitmapToSurface(TBitmap(), surface.Pixels(), 0, 0), Exception);
+    EXPECT_THROW(copyBitmapToSurface(Bitmap(), surface.pixels(), 0, 0), Exception);
 }
 
 TEST(Surface, NoSurfaceIsAnErrorNotACrash) {
-    EXPECT_THROW(CopyBitmapToSurface(patterned(TPixelFormat::pf24bit, 4, 4), nullptr, 0, 0), Exception);
+    EXPECT_THROW(copyBitmapToSurface(patterned(PixelFormat::pf24bit, 4, 4), nullptr, 0, 0), Exception);
     EXPECT_THROW(fillPlayfield(nullptr), Exception);
 }
 
@@ -228,8 +228,8 @@ enum class Picture { NoKey, AllKey, Mixed };
 
 // A 32 x 32 24-bit picture: in the mixed one a ring of opaque colours around a key-coloured hole
 // and a key-coloured border, with colours one step off the key that must stay opaque.
-TBitmap picture(Picture kind) {
-    TBitmap bitmap(TPixelFormat::pf24bit, 32, 32);
+Bitmap picture(Picture kind) {
+    Bitmap bitmap(PixelFormat::pf24bit, 32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             QRgb c = qRgb(x * 8, y * 8, 100);
@@ -237,7 +237,7 @@ TBitmap picture(Picture kind) {
             if (kind == Picture::AllKey || (kind == Picture::Mixed && (d < 36 || d > 200))) c = kKey;
             if (kind == Picture::Mixed && x == 16 && y == 2) c = qRgb(254, 239, 183);
             if (kind == Picture::Mixed && x == 2 && y == 16) c = qRgb(255, 239, 182);
-            uint8_t* p = bitmap.ScanLine(y) + 3 * x;
+            uint8_t* p = bitmap.scanLine(y) + 3 * x;
             p[0] = uint8_t(qBlue(c));
             p[1] = uint8_t(qGreen(c));
             p[2] = uint8_t(qRed(c));
@@ -254,15 +254,15 @@ QImage canvasOf(QImage::Format format, int w, int h) {
 }
 
 // What the canvas must show: the picture's colour where it is not the key, the old canvas elsewhere.
-void expectDrawn(const QImage& before, const QImage& after, const TBitmap& bitmap, int x0, int y0) {
+void expectDrawn(const QImage& before, const QImage& after, const Bitmap& bitmap, int x0, int y0) {
     ASSERT_EQ(after.format(), before.format());
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x) {
             const qint64 bx = qint64(x) - x0, by = qint64(y) - y0;
             QRgb want = before.pixel(x, y);
-            if (bx >= 0 && by >= 0 && bx < bitmap.Width() && by < bitmap.Height() &&
-                bitmap.Pixel(int(bx), int(by)) != kKey)
-                want = bitmap.Pixel(int(bx), int(by));
+            if (bx >= 0 && by >= 0 && bx < bitmap.width() && by < bitmap.height() &&
+                bitmap.pixel(int(bx), int(by)) != kKey)
+                want = bitmap.pixel(int(bx), int(by));
             ASSERT_EQ(after.pixel(x, y), want) << "canvas pixel " << x << "," << y;
         }
 }
@@ -283,8 +283,8 @@ TEST_P(Transparent, KeyPixelsLeaveTheCanvasAndOthersAreWritten) {
     const QImage before = canvasOf(c.format, 48, 40);
     for (Picture kind : {Picture::NoKey, Picture::AllKey, Picture::Mixed}) {
         QImage canvas = before;
-        const TBitmap bitmap = picture(kind);
-        DrawTransparent(canvas, c.x, c.y, bitmap, MakeRGB(254, 239, 182));
+        const Bitmap bitmap = picture(kind);
+        drawTransparent(canvas, c.x, c.y, bitmap, makeRgb(254, 239, 182));
         SCOPED_TRACE(int(kind));
         expectDrawn(before, canvas, bitmap, c.x, c.y);
         if (kind == Picture::AllKey) {
@@ -304,27 +304,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TransparentDrawing, WithoutKeyPixelsItIsAPlainCopy) {
     // The reference is Qt's own opaque copy of the same picture.
-    const TBitmap bitmap = picture(Picture::NoKey);
+    const Bitmap bitmap = picture(Picture::NoKey);
     QImage drawn = canvasOf(QImage::Format_RGB32, 40, 40);
     QImage copied = drawn;
-    DrawTransparent(drawn, 5, 6, bitmap, kPlayfieldColour);
-    QPainter(&copied).drawImage(5, 6, bitmap.ToImage());
+    drawTransparent(drawn, 5, 6, bitmap, kPlayfieldColour);
+    QPainter(&copied).drawImage(5, 6, bitmap.toImage());
     EXPECT_EQ(drawn, copied);
 }
 
 TEST(TransparentDrawing, OnTheSurfaceTheCreamShowsThroughTheKey) {
     // A crate drawn over a target cross shows the cross through every key pixel.
     QImage surface = newPlayfieldSurface();
-    const TBitmap cross = patterned(TPixelFormat::pf24bit, 32, 32);
-    CopyBitmapToSurface(cross, surface.bits(), 64, 32);
+    const Bitmap cross = patterned(PixelFormat::pf24bit, 32, 32);
+    copyBitmapToSurface(cross, surface.bits(), 64, 32);
     const QImage before = surface.copy();
-    const TBitmap crate = picture(Picture::Mixed);
-    DrawTransparent(surface, 64, 32, crate, kPlayfieldColour);
+    const Bitmap crate = picture(Picture::Mixed);
+    drawTransparent(surface, 64, 32, crate, kPlayfieldColour);
     expectDrawn(before, surface, crate, 64, 32);
 }
 
 TEST(TransparentDrawing, MaskedImageGivesTheSameResultWithQPainter) {
-    const TBitmap crate = picture(Picture::Mixed);
+    const Bitmap crate = picture(Picture::Mixed);
     const QImage masked = transparentImage(crate, kPlayfieldColour);
     ASSERT_EQ(masked.size(), QSize(32, 32));
     EXPECT_EQ(qAlpha(masked.pixel(16, 16)), 0);
@@ -332,7 +332,7 @@ TEST(TransparentDrawing, MaskedImageGivesTheSameResultWithQPainter) {
 
     QImage drawn = canvasOf(QImage::Format_ARGB32_Premultiplied, 40, 40);
     QImage painted = drawn;
-    DrawTransparent(drawn, 3, 4, crate, kPlayfieldColour);
+    drawTransparent(drawn, 3, 4, crate, kPlayfieldColour);
     QPainter(&painted).drawImage(3, 4, masked);
     EXPECT_EQ(drawn, painted);
 }
@@ -342,19 +342,19 @@ TEST(TransparentDrawing, IndexedCanvasIsRefused) {
     canvas.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     canvas.fill(0);
     const QImage before = canvas;
-    EXPECT_THROW(DrawTransparent(canvas, 0, 0, picture(Picture::NoKey), kPlayfieldColour), Exception);
+    EXPECT_THROW(drawTransparent(canvas, 0, 0, picture(Picture::NoKey), kPlayfieldColour), Exception);
     EXPECT_EQ(canvas, before);
 }
 
 TEST(TransparentDrawing, OtherBitmapFormatsAreDecodedBeforeComparing) {
     // An 8-bit picture whose palette holds the key: index 1 is transparent, index 2 is drawn.
-    TBitmap bitmap(TPixelFormat::pf8bit, 2, 1);
-    bitmap.SetPalette({qRgb(0, 0, 0), kKey, qRgb(10, 20, 30)});
-    bitmap.ScanLine(0)[0] = 1;
-    bitmap.ScanLine(0)[1] = 2;
+    Bitmap bitmap(PixelFormat::pf8bit, 2, 1);
+    bitmap.setPalette({qRgb(0, 0, 0), kKey, qRgb(10, 20, 30)});
+    bitmap.scanLine(0)[0] = 1;
+    bitmap.scanLine(0)[1] = 2;
     QImage canvas = canvasOf(QImage::Format_BGR888, 2, 1);
     const QRgb under = canvas.pixel(0, 0);
-    DrawTransparent(canvas, 0, 0, bitmap, kPlayfieldColour);
+    drawTransparent(canvas, 0, 0, bitmap, kPlayfieldColour);
     EXPECT_EQ(canvas.pixel(0, 0), under);
     EXPECT_EQ(canvas.pixel(1, 0), qRgb(10, 20, 30));
 }

@@ -1,5 +1,5 @@
 // Fuzz target: any bytes as app.ini must load, save and load again to the same settings.
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 #include "shell/Settings.h"
 
 #include <QFile>

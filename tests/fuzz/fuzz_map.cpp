@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const TMapLevel level = parseMapLevel(bytes);
+    const MapLevel level = parseMapLevel(bytes);
     LevelState state = startLevelState(level);
 
     // The map's own last bytes choose the keys, so the fuzzer can steer the worker too.
@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const GameKey key = keys[data[size - 1 - i] % (sizeof keys / sizeof keys[0])];
         const MoveResult result = state.press(key, (data[i] & 0x80) != 0);
         if (!isOnBoard(state.worker)) std::abort();
-        for (const TCell& crate : state.crates)
+        for (const Cell& crate : state.crates)
             if (!isOnBoard(crate)) std::abort();
         if (result.pushed) {
-            const uint8_t code = state.board[result.crateTo.Column][result.crateTo.Row];
+            const uint8_t code = state.board[result.crateTo.column][result.crateTo.row];
             if (code != CellCrate && code != CellCrateOnTarget) std::abort();
         }
     }

@@ -1,7 +1,7 @@
 // The game session without any window: level start, keys, the recording and its replay,
 // completion, the level codes and maps that fail half-way.
 #include "levels/GameSession.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +23,8 @@ const char* const kSmallLevel = "1111111\r\n"
 
 constexpr GameKey L = GameKey::Left, U = GameKey::Up, R = GameKey::Right, D = GameKey::Down, C = GameKey::Finish;
 
-std::string cellText(TCell cell) {
-    return std::to_string(cell.Column) + "," + std::to_string(cell.Row);
+std::string cellText(Cell cell) {
+    return std::to_string(cell.column) + "," + std::to_string(cell.row);
 }
 
 class GameSessionTest : public ::testing::Test {
@@ -39,10 +39,10 @@ class GameSessionTest : public ::testing::Test {
         QObject::connect(&session, &GameSession::levelStarted,
                          [this](int level) { events.push_back("start " + std::to_string(level)); });
         QObject::connect(&session, &GameSession::workerMoved,
-                         [this](TCell cell, std::optional<Direction>, bool stepped) {
+                         [this](Cell cell, std::optional<Direction>, bool stepped) {
                              events.push_back((stepped ? "step " : "follow ") + cellText(cell));
                          });
-        QObject::connect(&session, &GameSession::cratePushed, [this](int crate, TCell cell) {
+        QObject::connect(&session, &GameSession::cratePushed, [this](int crate, Cell cell) {
             events.push_back("push " + std::to_string(crate) + " " + cellText(cell));
         });
         QObject::connect(&session, &GameSession::moveCountChanged,
@@ -64,7 +64,7 @@ class GameSessionTest : public ::testing::Test {
         for (GameKey key : keys) session.press(key);
     }
 
-    QByteArray recorded() const { return session.recording() ? session.recording()->Bytes() : QByteArray(); }
+    QByteArray recorded() const { return session.recording() ? session.recording()->bytes() : QByteArray(); }
 
     QTemporaryDir dir;
     GameSession session;
@@ -84,16 +84,16 @@ TEST_F(GameSessionTest, StartingALevelSetsUpBoardPiecesSceneryAndAnEmptyRecordin
     EXPECT_EQ(events, (std::vector<std::string>{"start 1", "count 0"}));
     EXPECT_FALSE(session.inputLocked());
     const LevelState& state = session.state();
-    EXPECT_EQ(state.worker, (TCell{1, 1}));
+    EXPECT_EQ(state.worker, (Cell{1, 1}));
     EXPECT_EQ(state.facing, Direction::Up);
-    EXPECT_EQ(state.crates, (std::vector<TCell>{{2, 2}}));
+    EXPECT_EQ(state.crates, (std::vector<Cell>{{2, 2}}));
     EXPECT_EQ(state.board[1][1], CellFloor) << "the worker's cell is not written";
     EXPECT_EQ(state.board[2][2], CellCrate);
     EXPECT_EQ(state.board[3][2], CellTarget);
     EXPECT_EQ(session.scenery().walls.size(), 20u);
-    EXPECT_EQ(session.scenery().crosses, (std::vector<TCell>{{3, 2}}));
+    EXPECT_EQ(session.scenery().crosses, (std::vector<Cell>{{3, 2}}));
     ASSERT_NE(session.recording(), nullptr);
-    EXPECT_EQ(session.recording()->Size(), 0);
+    EXPECT_EQ(session.recording()->size(), 0);
 }
 
 TEST_F(GameSessionTest, AcceptedKeysAreCountedAndRecordedRefusedOnesAreNot) {
@@ -172,16 +172,16 @@ TEST_F(GameSessionTest, AKeyTypedBetweenReplayedKeysOverwritesTheNextOne) {
     EXPECT_EQ(session.moveCount(), 1);
     ASSERT_TRUE(session.replayStep());
     EXPECT_FALSE(session.replayStep());
-    EXPECT_EQ(session.state().worker, (TCell{2, 1}));
+    EXPECT_EQ(session.state().worker, (Cell{2, 1}));
 }
 
 TEST_F(GameSessionTest, SavingWritesTheRecordingAndBeforeTheFirstLevelAnEmptyFile) {
     session.saveRecording(dir.filePath("empty.cwm"));
-    EXPECT_EQ(TMovementRecording::LoadFromFile(dir.filePath("empty.cwm")).Size(), 0);
+    EXPECT_EQ(MovementRecording::loadFromFile(dir.filePath("empty.cwm")).size(), 0);
     session.startLevel();
     press({R, R, D});
     session.saveRecording(dir.filePath("three.cwm"));
-    EXPECT_EQ(TMovementRecording::LoadFromFile(dir.filePath("three.cwm")).Bytes(), QByteArray("\x27\x27\x28"));
+    EXPECT_EQ(MovementRecording::loadFromFile(dir.filePath("three.cwm")).bytes(), QByteArray("\x27\x27\x28"));
 }
 
 TEST_F(GameSessionTest, AnUnreadableRecordingLeavesTheLevelsRecordingAlone) {
@@ -196,7 +196,7 @@ TEST_F(GameSessionTest, AMapThatFailsHalfWayKeepsWhatWasReadAndReportsTheError) 
     EXPECT_EQ(events, (std::vector<std::string>{"start 1", "count 0"})) << "the level starts all the same";
     EXPECT_FALSE(session.inputLocked());
     EXPECT_TRUE(session.state().crates.empty());
-    EXPECT_EQ(session.state().worker, (TCell{1, 1})) << "without a start the worker stays where it was";
+    EXPECT_EQ(session.state().worker, (Cell{1, 1})) << "without a start the worker stays where it was";
     EXPECT_FALSE(session.levelHasWorkerStart());
 }
 
@@ -207,9 +207,9 @@ TEST_F(GameSessionTest, AMapWithoutAWorkerStartLeavesTheWorkerWhereTheLastLevelL
     ASSERT_TRUE(session.unlockWithCode(2, "Pallet"));
     ASSERT_TRUE(session.chooseLevel(2));
     session.startLevel();
-    EXPECT_EQ(session.state().worker, (TCell{3, 1}));
+    EXPECT_EQ(session.state().worker, (Cell{3, 1}));
     EXPECT_EQ(session.state().facing, Direction::Right);
-    EXPECT_EQ(session.state().crates, (std::vector<TCell>{{5, 1}}));
+    EXPECT_EQ(session.state().crates, (std::vector<Cell>{{5, 1}}));
 }
 
 TEST_F(GameSessionTest, LevelCodesOpenLevelsAndOnlyOpenLevelsCanBeChosen) {

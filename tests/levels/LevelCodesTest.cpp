@@ -14,11 +14,11 @@ TEST(ZeroPadded, PadsToTheWidthAndKeepsLongerNumbers) {
     };
     const Case cases[] = {{1, 2, "01"}, {21, 2, "21"}, {7, 3, "007"}, {123, 6, "000123"},
                           {1000000, 6, "1000000"}, {0, 2, "00"}, {-5, 3, "-005"}};
-    for (const auto& c : cases) EXPECT_EQ(ZeroPadded(c.value, c.width), c.text) << c.value << "/" << c.width;
+    for (const auto& c : cases) EXPECT_EQ(zeroPadded(c.value, c.width), c.text) << c.value << "/" << c.width;
 }
 
 TEST(LevelCodes, DecodeIntoDistinctCodesOfThreeToNineCharacters) {
-    const TLevelCodes codes = decodeLevelCodes();
+    const LevelCodes codes = decodeLevelCodes();
     EXPECT_TRUE(codes[0].isEmpty());
     EXPECT_TRUE(codes[1].isEmpty());
     std::set<QString> seen;

@@ -35,11 +35,11 @@ QByteArray readAll(const QString& path) {
 }
 
 std::vector<std::uint8_t> solutionKeys(int level) {
-    const QByteArray bytes = TMovementRecording::LoadFromFile(solutionPath(level)).Bytes();
+    const QByteArray bytes = MovementRecording::loadFromFile(solutionPath(level)).bytes();
     return {bytes.begin(), bytes.end()};
 }
 
-int countCodes(const TBoard& board, uint8_t code) {
+int countCodes(const Board& board, uint8_t code) {
     int count = 0;
     for (const auto& column : board)
         for (uint8_t cell : column)
@@ -48,14 +48,14 @@ int countCodes(const TBoard& board, uint8_t code) {
 }
 
 // The cells the worker can walk to with the crates taken away.
-std::set<std::pair<int, int>> workerArea(const TMapLevel& level) {
-    std::set<std::pair<int, int>> seen{{level.WorkerStart->Column, level.WorkerStart->Row}};
+std::set<std::pair<int, int>> workerArea(const MapLevel& level) {
+    std::set<std::pair<int, int>> seen{{level.workerStart->column, level.workerStart->row}};
     std::vector<std::pair<int, int>> queue(seen.begin(), seen.end());
     for (std::size_t i = 0; i < queue.size(); ++i)
         for (const auto& [dc, dr] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
             const int c = queue[i].first + dc, r = queue[i].second + dr;
             if (!isOnBoard(c, r) ||
-                level.Board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] == CellWall)
+                level.board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] == CellWall)
                 continue;
             if (seen.insert({c, r}).second) queue.push_back({c, r});
         }
@@ -72,10 +72,10 @@ TEST_P(ShippedLevel, IsClosedSoundAndCentredInThePlayfield) {
         EXPECT_TRUE(QByteArray("01234\n").contains(ch)) << "byte " << int(ch);
     EXPECT_EQ(bytes.count('3'), 1);
 
-    const TMapLevel level = readMapLevel(mapPath(number));
-    ASSERT_TRUE(level.WorkerStart.has_value());
-    const int crates = static_cast<int>(level.Crates.size());
-    EXPECT_EQ(crates, countCodes(level.Board, CellTarget));
+    const MapLevel level = readMapLevel(mapPath(number));
+    ASSERT_TRUE(level.workerStart.has_value());
+    const int crates = static_cast<int>(level.crates.size());
+    EXPECT_EQ(crates, countCodes(level.board, CellTarget));
     if (number == 1) {
         EXPECT_GE(crates, 2);
         EXPECT_LE(crates, 3);
@@ -89,7 +89,7 @@ TEST_P(ShippedLevel, IsClosedSoundAndCentredInThePlayfield) {
     int left = VisibleColumns, right = -1, top = 99, bottom = -1;
     for (int c = 0; c < kBoardColumns; ++c)
         for (int r = 0; r < kBoardRows; ++r)
-            if (level.Board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] != CellFloor) {
+            if (level.board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] != CellFloor) {
                 left = std::min(left, c);
                 right = std::max(right, c);
                 top = std::min(top, r);
@@ -104,8 +104,8 @@ TEST_P(ShippedLevel, IsClosedSoundAndCentredInThePlayfield) {
         EXPECT_GT(r, top);
         EXPECT_LT(r, bottom);
     }
-    for (const TCell& crate : level.Crates)
-        EXPECT_TRUE(area.count({crate.Column, crate.Row})) << crate.Column;
+    for (const Cell& crate : level.crates)
+        EXPECT_TRUE(area.count({crate.column, crate.row})) << crate.column;
 
     // As much room on the left as on the right, and above as below, give or take a cell.
     EXPECT_LE(std::abs(left - (VisibleColumns - 1 - right)), 1) << left << " " << right;
@@ -114,7 +114,7 @@ TEST_P(ShippedLevel, IsClosedSoundAndCentredInThePlayfield) {
 
 TEST_P(ShippedLevel, ShippedSolutionCompletesItExactlyAtItsLastKey) {
     const int number = GetParam();
-    const TMapLevel level = readMapLevel(mapPath(number));
+    const MapLevel level = readMapLevel(mapPath(number));
     const std::vector<std::uint8_t> keys = solutionKeys(number);
     ASSERT_FALSE(keys.empty());
     for (std::uint8_t key : keys)
@@ -146,18 +146,18 @@ TEST(ShippedLevels, NoTwoLevelsShareTheirShape) {
     // The walls of each level, moved to the top left, so that a copy placed elsewhere still shows.
     std::vector<std::set<std::pair<int, int>>> walls;
     for (int number = 1; number <= LevelCount; ++number) {
-        const TMapLevel level = readMapLevel(mapPath(number));
+        const MapLevel level = readMapLevel(mapPath(number));
         std::set<std::pair<int, int>> cells;
         int left = kBoardColumns, top = kBoardRows;
         for (int c = 0; c < kBoardColumns; ++c)
             for (int r = 0; r < kBoardRows; ++r)
-                if (level.Board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] == CellWall) {
+                if (level.board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] == CellWall) {
                     left = std::min(left, c);
                     top = std::min(top, r);
                 }
         for (int c = 0; c < kBoardColumns; ++c)
             for (int r = 0; r < kBoardRows; ++r)
-                if (level.Board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] == CellWall)
+                if (level.board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] == CellWall)
                     cells.insert({c - left, r - top});
         walls.push_back(cells);
     }

@@ -30,13 +30,13 @@ CommandRun solveCommand(const QStringList& args) {
 class SolveCommand : public ::testing::Test {
   protected:
     QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = FDir.filePath(name);
+        const QString path = m_dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
     }
-    QTemporaryDir FDir;
+    QTemporaryDir m_dir;
 };
 
 const QByteArray Solvable =
@@ -44,14 +44,14 @@ const QByteArray Solvable =
 
 TEST_F(SolveCommand, WritesAMovementFileThatSolvesTheLevelInTheGame) {
     const QString map = write("level.map", Solvable);
-    const QString out = FDir.filePath("level.cwm");
+    const QString out = m_dir.filePath("level.cwm");
     const CommandRun run = solveCommand({map, "-o", out});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith("solved in 14 moves (6 pushes), ")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("\nno solution needs fewer pushes\n"));
     EXPECT_TRUE(run.out.contains("written to " + out));
 
-    const QByteArray keys = TMovementRecording::LoadFromFile(out).Bytes();
+    const QByteArray keys = MovementRecording::loadFromFile(out).bytes();
     ASSERT_EQ(keys.size(), 14);
     const auto played = solvetest::replay(Solvable, std::vector<std::uint8_t>(keys.begin(), keys.end()));
     EXPECT_EQ(played.refusedKeys, 0);
@@ -65,7 +65,7 @@ TEST_F(SolveCommand, PrintsTheSolutionInLettersWithoutAnOutputFile) {
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[2].size(), 14);
     EXPECT_EQ(lines[2].count(QRegularExpression("[LURD]")), 6);
-    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), QStringList{"level.map"});
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"level.map"});
 }
 
 TEST_F(SolveCommand, ExitsWithOneWhenThereIsNoSolutionOrTheTimeRunsOut) {
@@ -75,7 +75,7 @@ TEST_F(SolveCommand, ExitsWithOneWhenThereIsNoSolutionOrTheTimeRunsOut) {
     EXPECT_TRUE(none.out.startsWith("no solution: every position the crates can reach was searched ("))
         << none.out.toStdString();
 
-    const QString out = FDir.filePath("late.cwm");
+    const QString out = m_dir.filePath("late.cwm");
     const CommandRun late = solveCommand(
         {write("big.map", solvetest::mapOf({"##########", "#  .@   .#", "##$$    ##", "## $.  # #",
                                             "#.   $.# #", "#$$ .##  #", "#        #", "##########"})),
@@ -99,7 +99,7 @@ TEST_F(SolveCommand, RefusesBadArgumentsAndUnreadableMaps) {
         {{map, "-o"}, "-o needs a value"},
         {{map, "--fast"}, "unknown option --fast"},
         {{map, map}, "only one map can be solved at a time"},
-        {{FDir.filePath("missing.map")}, FDir.filePath("missing.map")},
+        {{m_dir.filePath("missing.map")}, m_dir.filePath("missing.map")},
     };
     for (const Case& c : cases) {
         const CommandRun run = solveCommand(c.args);

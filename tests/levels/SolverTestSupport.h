@@ -49,7 +49,7 @@ struct Replay {
     int pushes = 0;
 };
 
-inline Replay replay(const TMapLevel& level, const std::vector<std::uint8_t>& keys) {
+inline Replay replay(const MapLevel& level, const std::vector<std::uint8_t>& keys) {
     LevelState state = startLevelState(level);
     Replay result;
     for (std::size_t i = 0; i < keys.size(); ++i) {

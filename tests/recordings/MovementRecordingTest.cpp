@@ -1,7 +1,7 @@
 // Tests of the movement recording: the bytes of the keys, writing inside and at the end, and
 // movement files (every byte saved, empty files, failed reads and failed writes).
 #include "recordings/MovementRecording.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -40,39 +40,39 @@ TEST(MovementBytes, KeysAreTheirKeyboardCodesAndEveryOtherByteIsNoKey) {
 }
 
 TEST(MovementRecording, WritingInsideReplacesAndWritingAtTheEndExtends) {
-    TMovementRecording recording(QByteArray("\x25\x26\x27\x28"));
-    EXPECT_EQ(recording.Position(), 0);
-    recording.Seek(1);
-    recording.Write(67);
-    recording.Write(67);
-    EXPECT_EQ(recording.Bytes(), QByteArray("\x25\x43\x43\x28"));
-    EXPECT_EQ(recording.Position(), 3);
-    recording.Write(39);
-    recording.Write(40);
-    EXPECT_EQ(recording.Bytes(), QByteArray("\x25\x43\x43\x27\x28"));
-    EXPECT_EQ(recording.Size(), 5);
-    EXPECT_TRUE(recording.AtEnd());
+    MovementRecording recording(QByteArray("\x25\x26\x27\x28"));
+    EXPECT_EQ(recording.position(), 0);
+    recording.seek(1);
+    recording.write(67);
+    recording.write(67);
+    EXPECT_EQ(recording.bytes(), QByteArray("\x25\x43\x43\x28"));
+    EXPECT_EQ(recording.position(), 3);
+    recording.write(39);
+    recording.write(40);
+    EXPECT_EQ(recording.bytes(), QByteArray("\x25\x43\x43\x27\x28"));
+    EXPECT_EQ(recording.size(), 5);
+    EXPECT_TRUE(recording.atEnd());
 }
 
 TEST(MovementRecording, ReadingMovesThroughTheBytesAndLaterWritesFollowThem) {
     // A replay reads the opened bytes; keys played afterwards land after them.
-    TMovementRecording recording(QByteArray("\x27\x28"));
+    MovementRecording recording(QByteArray("\x27\x28"));
     uint8_t byte = 0;
-    ASSERT_TRUE(recording.Read(byte));
+    ASSERT_TRUE(recording.read(byte));
     EXPECT_EQ(byte, 39);
-    ASSERT_TRUE(recording.Read(byte));
+    ASSERT_TRUE(recording.read(byte));
     EXPECT_EQ(byte, 40);
-    EXPECT_FALSE(recording.Read(byte));
-    recording.Write(37);
-    EXPECT_EQ(recording.Bytes(), QByteArray("\x27\x28\x25"));
+    EXPECT_FALSE(recording.read(byte));
+    recording.write(37);
+    EXPECT_EQ(recording.bytes(), QByteArray("\x27\x28\x25"));
 }
 
 TEST(MovementRecording, SeekStaysInsideTheRecording) {
-    TMovementRecording recording(QByteArray("abc"));
-    recording.Seek(10);
-    EXPECT_EQ(recording.Position(), 3);
-    recording.Seek(-4);
-    EXPECT_EQ(recording.Position(), 0);
+    MovementRecording recording(QByteArray("abc"));
+    recording.seek(10);
+    EXPECT_EQ(recording.position(), 3);
+    recording.seek(-4);
+    EXPECT_EQ(recording.position(), 0);
 }
 
 class MovementFiles : public ::testing::Test {
@@ -82,22 +82,22 @@ class MovementFiles : public ::testing::Test {
 };
 
 TEST_F(MovementFiles, SavingWritesEveryByteWhateverThePosition) {
-    TMovementRecording recording(QByteArray("\x27\x27\x28\x25\x43"));
-    recording.Seek(2);
-    recording.SaveToFile(path("a.cwm"));
+    MovementRecording recording(QByteArray("\x27\x27\x28\x25\x43"));
+    recording.seek(2);
+    recording.saveToFile(path("a.cwm"));
     EXPECT_EQ(readFile(path("a.cwm")), QByteArray("\x27\x27\x28\x25\x43"));
-    EXPECT_EQ(recording.Position(), 2);
+    EXPECT_EQ(recording.position(), 2);
 }
 
 TEST_F(MovementFiles, AnEmptyRecordingWritesAnEmptyFile) {
-    TMovementRecording().SaveToFile(path("empty.cwm"));
+    MovementRecording().saveToFile(path("empty.cwm"));
     ASSERT_TRUE(QFile::exists(path("empty.cwm")));
     EXPECT_EQ(QFile(path("empty.cwm")).size(), 0);
 }
 
 TEST_F(MovementFiles, SavingReplacesALongerFileWholly) {
     writeFile(path("old.cwm"), QByteArray(100, '\x26'));
-    TMovementRecording(QByteArray("\x27")).SaveToFile(path("old.cwm"));
+    MovementRecording(QByteArray("\x27")).saveToFile(path("old.cwm"));
     EXPECT_EQ(readFile(path("old.cwm")), QByteArray("\x27"));
 }
 
@@ -106,34 +106,34 @@ TEST_F(MovementFiles, AFileReadsBackWithEveryByteValueAndThePositionAtTheStart) 
     for (int i = 0; i < 256; ++i)
         all.append(static_cast<char>(i));
     writeFile(path("all.cwm"), all);
-    const TMovementRecording loaded = TMovementRecording::LoadFromFile(path("all.cwm"));
-    EXPECT_EQ(loaded.Bytes(), all);
-    EXPECT_EQ(loaded.Position(), 0);
+    const MovementRecording loaded = MovementRecording::loadFromFile(path("all.cwm"));
+    EXPECT_EQ(loaded.bytes(), all);
+    EXPECT_EQ(loaded.position(), 0);
 }
 
 TEST_F(MovementFiles, AFailedReadThrowsAndLeavesTheCurrentRecordingAsItWas) {
-    TMovementRecording current(QByteArray("\x27\x27"));
-    current.Seek(2);
+    MovementRecording current(QByteArray("\x27\x27"));
+    current.seek(2);
     for (const QString& bad : {path("missing.cwm"), dir.path()}) {
         try {
-            current = TMovementRecording::LoadFromFile(bad);
+            current = MovementRecording::loadFromFile(bad);
             ADD_FAILURE() << "no exception for " << bad.toStdString();
         } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().contains(bad)) << e.Message().toStdString();
+            EXPECT_TRUE(e.message().contains(bad)) << e.message().toStdString();
         }
-        EXPECT_EQ(current.Bytes(), QByteArray("\x27\x27"));
-        EXPECT_EQ(current.Position(), 2);
+        EXPECT_EQ(current.bytes(), QByteArray("\x27\x27"));
+        EXPECT_EQ(current.position(), 2);
     }
 }
 
 TEST_F(MovementFiles, AFileThatCannotBeCreatedIsAnErrorNamingIt) {
     const QString target = path("no/such/folder/a.cwm");
     try {
-        TMovementRecording(QByteArray("\x27")).SaveToFile(target);
+        MovementRecording(QByteArray("\x27")).saveToFile(target);
         FAIL() << "no exception";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().startsWith("Cannot create file \"" + target + "\". "))
-            << e.Message().toStdString();
+        EXPECT_TRUE(e.message().startsWith("Cannot create file \"" + target + "\". "))
+            << e.message().toStdString();
     }
 }
 
@@ -152,11 +152,11 @@ TEST_F(MovementFiles, AWriteThatRunsOutOfSpaceLeavesTheOldFileWhole) {
 
     bool threw = false;
     try {
-        TMovementRecording(QByteArray(100000, '\x27')).SaveToFile(path("keep.cwm"));
+        MovementRecording(QByteArray(100000, '\x27')).saveToFile(path("keep.cwm"));
     } catch (const Exception& e) {
         threw = true;
-        EXPECT_TRUE(e.Message().startsWith("Cannot write file \"" + path("keep.cwm") + "\". "))
-            << e.Message().toStdString();
+        EXPECT_TRUE(e.message().startsWith("Cannot write file \"" + path("keep.cwm") + "\". "))
+            << e.message().toStdString();
     }
 
     setrlimit(RLIMIT_FSIZE, &saved);

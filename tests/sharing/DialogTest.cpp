@@ -45,47 +45,47 @@ QString labelText(const QWidget& dialog, const char* name) {
 
 class SharingDialogTest : public ::testing::Test {
   protected:
-    QTemporaryDir FProgramDir;
-    QTemporaryDir FTemp;
-    LocalHttpServer FServer;
-    ScriptedDialogs FDialogs;
-    std::unique_ptr<Settings> FSettings;
-    std::unique_ptr<ExceptionHandler> FHandler;
-    TMovementRecording FRecording{kRecording};
-    QByteArray FSavedTemp;
+    QTemporaryDir m_programDir;
+    QTemporaryDir m_temp;
+    LocalHttpServer m_server;
+    ScriptedDialogs m_dialogs;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<ExceptionHandler> m_handler;
+    MovementRecording m_recording{kRecording};
+    QByteArray m_savedTemp;
 
     void SetUp() override {
         // The game's settings name the local server as the submission address.
-        QFile ini(FProgramDir.filePath("app.ini"));
+        QFile ini(m_programDir.filePath("app.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[general]\nlast_victory=0\nSubmitUrl=" + FServer.url("/submit.php").toLatin1() + "\n");
+        ini.write("[general]\nlast_victory=0\nSubmitUrl=" + m_server.url("/submit.php").toLatin1() + "\n");
         ini.close();
-        FSettings = std::make_unique<Settings>(FProgramDir.path());
-        FHandler = std::make_unique<ExceptionHandler>(FProgramDir.path());
-        installExceptionHandler(FHandler.get());
+        m_settings = std::make_unique<Settings>(m_programDir.path());
+        m_handler = std::make_unique<ExceptionHandler>(m_programDir.path());
+        installExceptionHandler(m_handler.get());
 
-        FSavedTemp = qgetenv("temp");
-        qputenv("temp", QFile::encodeName(FTemp.path()));
+        m_savedTemp = qgetenv("temp");
+        qputenv("temp", QFile::encodeName(m_temp.path()));
     }
 
     void TearDown() override {
         EXPECT_TRUE(waitUntil([] { return releasedClients() == 0; })) << "a submission did not free itself";
-        if (FSavedTemp.isNull())
+        if (m_savedTemp.isNull())
             qunsetenv("temp");
         else
-            qputenv("temp", FSavedTemp);
+            qputenv("temp", m_savedTemp);
         installExceptionHandler(nullptr);
-        FHandler.reset();
-        FSettings.reset();
+        m_handler.reset();
+        m_settings.reset();
     }
 
-    QByteArray uploadAddress() const { return FServer.url("/upload.php").toLatin1(); }
+    QByteArray uploadAddress() const { return m_server.url("/upload.php").toLatin1(); }
 
     // A progress dialog posting to server, by default the fixture's.
     std::unique_ptr<SubmissionProgressDialog> progressDialog(const LocalHttpServer* server = nullptr) {
-        const LocalHttpServer& to = server != nullptr ? *server : FServer;
+        const LocalHttpServer& to = server != nullptr ? *server : m_server;
         const Submission submission{QStringLiteral("007"), QStringLiteral("000123"), QStringLiteral("Tom"),
-                                    QStringLiteral("tom@example.org"), FRecording.Bytes()};
+                                    QStringLiteral("tom@example.org"), m_recording.bytes()};
         return std::make_unique<SubmissionProgressDialog>(
             nullptr, QStringLiteral("Sending My Victory Movements To Server"), submission,
             SubmitSettings{to.url(QStringLiteral("/submit.php"))});
@@ -94,8 +94,8 @@ class SharingDialogTest : public ::testing::Test {
     std::unique_ptr<VictoryDialog> victoryDialog() {
         auto dialog = std::make_unique<VictoryDialog>(
             nullptr, QStringLiteral("Victory Dialog"), QStringLiteral("007"), QStringLiteral("000123"),
-            QStringLiteral("Tom"), QStringLiteral("tom@example.org"), FRecording);
-        dialog->useSettings(*FSettings);
+            QStringLiteral("Tom"), QStringLiteral("tom@example.org"), m_recording);
+        dialog->useSettings(*m_settings);
         return dialog;
     }
 };
@@ -129,18 +129,18 @@ TEST_F(SharingDialogTest, ProgressDialogShowsItsWindowAndSweepsTheBar) {
 }
 
 TEST_F(SharingDialogTest, ProgressDialogClosesItselfWithTheSubmissionsResult) {
-    FServer.script({{Kind::Reply, 200, "\"Well done, Tom\",1," + uploadAddress()}, {Kind::Reply, 200, "ok"}});
+    m_server.script({{Kind::Reply, 200, "\"Well done, Tom\",1," + uploadAddress()}, {Kind::Reply, 200, "ok"}});
     auto dialog = progressDialog();
     EXPECT_EQ(dialog->exec(), QDialog::Rejected);
     EXPECT_EQ(dialog->resultText(), QStringLiteral("Well done, Tom"));
     EXPECT_EQ(dialog->progressBar()->value(), 6000);
     EXPECT_FALSE(dialog->timer()->isActive());
     EXPECT_FALSE(dialog->isSubmitting());
-    EXPECT_EQ(FServer.requests().size(), 2u);
+    EXPECT_EQ(m_server.requests().size(), 2u);
 }
 
 TEST_F(SharingDialogTest, ADialogWhoseSubmissionEndedBeforeItsModalRunDoesNotWait) {
-    FServer.script({{Kind::Reply, 200, "sorry"}});
+    m_server.script({{Kind::Reply, 200, "sorry"}});
     auto dialog = progressDialog();
     ASSERT_TRUE(waitUntil([&] { return !dialog->isSubmitting(); }));
     // Should the run wait after all, this ends it, so the test fails instead of hanging.
@@ -195,9 +195,9 @@ TEST_F(SharingDialogTest, CancelEscAndTheCloseBoxCloseAtOnceAndTheServerStillGet
 }
 
 TEST_F(SharingDialogTest, TheCancelStepsRunOnlyOnce) {
-    FServer.script({{Kind::Hold, 200, "x,1," + uploadAddress()}});
+    m_server.script({{Kind::Hold, 200, "x,1," + uploadAddress()}});
     auto dialog = progressDialog();
-    ASSERT_TRUE(FServer.waitForRequests(1));
+    ASSERT_TRUE(m_server.waitForRequests(1));
 
     // A second click arrives while the first run lets the full bar be painted.
     bool secondRan = false;
@@ -217,21 +217,21 @@ TEST_F(SharingDialogTest, TheCancelStepsRunOnlyOnce) {
     dialog->cancel();
     dialog->close();
     EXPECT_FALSE(dialog->isSubmitting());
-    FServer.releaseHeld();
+    m_server.releaseHeld();
 }
 
 TEST_F(SharingDialogTest, ADialogDestroyedWhileItsSubmissionRunsIsNeverCalledBack) {
-    FServer.script({{Kind::Hold, 200, "x,1," + uploadAddress()}, {Kind::Reply, 200, {}}});
+    m_server.script({{Kind::Hold, 200, "x,1," + uploadAddress()}, {Kind::Reply, 200, {}}});
     progressDialog().reset();
-    ASSERT_TRUE(FServer.waitForRequests(1));
-    FServer.releaseHeld();
-    ASSERT_TRUE(FServer.waitForRequests(2));
+    ASSERT_TRUE(m_server.waitForRequests(1));
+    m_server.releaseHeld();
+    ASSERT_TRUE(m_server.waitForRequests(2));
 }
 
 TEST_F(SharingDialogTest, TheTemporaryDirectoryComesFromTheVariableTemp) {
-    EXPECT_EQ(SubmissionProgressDialog::temporaryDirectory(), FTemp.path() + u'/');
-    qputenv("temp", QFile::encodeName(FTemp.path() + "/"));
-    EXPECT_EQ(SubmissionProgressDialog::temporaryDirectory(), FTemp.path() + u'/');
+    EXPECT_EQ(SubmissionProgressDialog::temporaryDirectory(), m_temp.path() + u'/');
+    qputenv("temp", QFile::encodeName(m_temp.path() + "/"));
+    EXPECT_EQ(SubmissionProgressDialog::temporaryDirectory(), m_temp.path() + u'/');
     qunsetenv("temp");
     EXPECT_EQ(SubmissionProgressDialog::readEnvVar("temp"), QString());
     EXPECT_EQ(SubmissionProgressDialog::temporaryDirectory(), QDir::tempPath() + u'/');
@@ -269,7 +269,7 @@ TEST_F(SharingDialogTest, VictoryDialogShowsItsTexts) {
 TEST_F(SharingDialogTest, VictoryDialogPreselectsTheLastWinnerActionAndFocusesOK) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {5, -1}, {-1, -1}};
     for (const auto& [stored, selected] : cases) {
-        FSettings->setLastVictory(stored);
+        m_settings->setLastVictory(stored);
         auto dialog = victoryDialog();
         EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->itemIndex(), selected) << stored;
         dialog->show();
@@ -282,51 +282,51 @@ TEST_F(SharingDialogTest, NoActionRemembersTheChoiceAndDoesNothing) {
     auto dialog = victoryDialog();
     part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waNone);
     part<QPushButton>(*dialog, "cxOK")->click();
-    EXPECT_EQ(FSettings->lastVictory(), 2);
+    EXPECT_EQ(m_settings->lastVictory(), 2);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_TRUE(FDialogs.boxes.empty());
-    EXPECT_TRUE(FDialogs.fileFilters.empty());
-    EXPECT_TRUE(FServer.requests().empty());
+    EXPECT_TRUE(m_dialogs.boxes.empty());
+    EXPECT_TRUE(m_dialogs.fileFilters.empty());
+    EXPECT_TRUE(m_server.requests().empty());
     EXPECT_EQ(part<RadioGroup>(*victoryDialog(), "cxRG")->itemIndex(), 2);
 
     // With nothing chosen, O.K. stores that and does nothing either.
-    FSettings->setLastVictory(7);
+    m_settings->setLastVictory(7);
     auto none = victoryDialog();
     part<QPushButton>(*none, "cxOK")->click();
-    EXPECT_EQ(FSettings->lastVictory(), -1);
-    EXPECT_TRUE(FDialogs.boxes.empty());
+    EXPECT_EQ(m_settings->lastVictory(), -1);
+    EXPECT_TRUE(m_dialogs.boxes.empty());
 }
 
 TEST_F(SharingDialogTest, SaveWritesTheRecordingThroughTheSaveDialog) {
-    const QString path = FTemp.filePath("mine.cwm");
-    FDialogs.fileAnswers.push_back(path);
+    const QString path = m_temp.filePath("mine.cwm");
+    m_dialogs.fileAnswers.push_back(path);
     auto dialog = victoryDialog();
     part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waSave);
     part<QPushButton>(*dialog, "cxOK")->click();
-    EXPECT_EQ(FSettings->lastVictory(), 1);
-    ASSERT_EQ(FDialogs.fileFilters.size(), 1);
-    EXPECT_EQ(FDialogs.fileFilters[0], QStringLiteral("cratewright movements (*.cwm)"));
+    EXPECT_EQ(m_settings->lastVictory(), 1);
+    ASSERT_EQ(m_dialogs.fileFilters.size(), 1);
+    EXPECT_EQ(m_dialogs.fileFilters[0], QStringLiteral("cratewright movements (*.cwm)"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kRecording);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 
     // Cancelling the save dialog writes nothing and still closes the victory dialog.
-    FDialogs.fileAnswers.push_back(std::nullopt);
+    m_dialogs.fileAnswers.push_back(std::nullopt);
     auto cancelled = victoryDialog();
     part<RadioGroup>(*cancelled, "cxRG")->setItemIndex(VictoryDialog::waSave);
     part<QPushButton>(*cancelled, "cxOK")->click();
     EXPECT_EQ(cancelled->result(), QDialog::Accepted);
-    EXPECT_EQ(QDir(FTemp.path()).entryList(QDir::Files), QStringList{"mine.cwm"});
+    EXPECT_EQ(QDir(m_temp.path()).entryList(QDir::Files), QStringList{"mine.cwm"});
 }
 
 TEST_F(SharingDialogTest, ASaveThatFailsGoesToTheExceptionHandler) {
-    FDialogs.fileAnswers.push_back(FTemp.filePath("missing/folder/mine.cwm"));
+    m_dialogs.fileAnswers.push_back(m_temp.filePath("missing/folder/mine.cwm"));
     auto dialog = victoryDialog();
     part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waSave);
     part<QPushButton>(*dialog, "cxOK")->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    QFile log(FHandler->logFile());
+    QFile log(m_handler->logFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "nothing was logged";
     EXPECT_TRUE(log.readAll().contains("mine.cwm"));
 }
@@ -335,7 +335,7 @@ TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
     struct Case {
         const char* name;
         std::vector<ScriptedResponse> script;
-        TMsgIcon icon;
+        MessageIcon icon;
         QString text;
         unsigned buttons;
         int helpContext;
@@ -345,41 +345,41 @@ TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
     const Case cases[] = {
         {"accepted",
          {{Kind::Reply, 200, "\"Well done, Tom\",1," + uploadAddress()}, {Kind::Reply, 200, {}}},
-         TMsgIcon::Information,
+         MessageIcon::Information,
          QStringLiteral("Well done, Tom"),
-         mbOK,
+         OkButton,
          0,
          2},
         {"nothing accepted",
          {{Kind::Reply, 200, "sorry"}},
-         TMsgIcon::Information,
+         MessageIcon::Information,
          QStringLiteral("No Results"),
-         mbOK,
+         OkButton,
          0,
          1},
-        {"status 500", {{Kind::Reply, 500, {}}}, TMsgIcon::Warning, failedSend, mbOK | mbHelp, 11000, 1},
+        {"status 500", {{Kind::Reply, 500, {}}}, MessageIcon::Warning, failedSend, OkButton | HelpButton, 11000, 1},
     };
     size_t seen = 0;
     for (const Case& c : cases) {
-        FServer.script({});
+        m_server.script({});
         std::vector<ScriptedResponse> script(seen, ScriptedResponse{});
         script.insert(script.end(), c.script.begin(), c.script.end());
-        FServer.script(script);
-        FDialogs.boxes.clear();
+        m_server.script(script);
+        m_dialogs.boxes.clear();
 
         auto dialog = victoryDialog();
         part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waShare);
         part<QPushButton>(*dialog, "cxOK")->click();
-        EXPECT_EQ(FSettings->lastVictory(), 0) << c.name;
+        EXPECT_EQ(m_settings->lastVictory(), 0) << c.name;
         EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.name;
 
-        const auto requests = FServer.requests();
+        const auto requests = m_server.requests();
         ASSERT_EQ(requests.size(), seen + c.requests) << c.name;
         EXPECT_EQ(requests[seen].body, "level=007&moves=000123&nick=Tom&email=tom@example.org") << c.name;
         seen = requests.size();
 
-        ASSERT_EQ(FDialogs.boxes.size(), 1u) << c.name;
-        const MessageBoxCall& box = FDialogs.boxes[0];
+        ASSERT_EQ(m_dialogs.boxes.size(), 1u) << c.name;
+        const MessageBoxCall& box = m_dialogs.boxes[0];
         EXPECT_EQ(box.icon, c.icon) << c.name;
         EXPECT_TRUE(box.text.startsWith(c.text)) << c.name << ": " << box.text.toStdString();
         EXPECT_EQ(box.buttons, c.buttons) << c.name;
@@ -388,29 +388,29 @@ TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
 }
 
 TEST_F(SharingDialogTest, ClosingTheVictoryDialogByItsFrameRunsNoAction) {
-    FSettings->setLastVictory(0);
+    m_settings->setLastVictory(0);
     auto dialog = victoryDialog();
     part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waSave);
     dialog->show();
     dialog->close();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(FSettings->lastVictory(), 0);
-    EXPECT_TRUE(FDialogs.fileFilters.empty());
+    EXPECT_EQ(m_settings->lastVictory(), 0);
+    EXPECT_TRUE(m_dialogs.fileFilters.empty());
 }
 
 TEST_F(SharingDialogTest, QuittingTheGameWhileASubmissionRunsNeitherCrashesNorHangs) {
     // The server holds the form post; the game quits with the progress dialog up.
-    FServer.script({{Kind::Hold, 200, "x,1," + uploadAddress()}});
+    m_server.script({{Kind::Hold, 200, "x,1," + uploadAddress()}});
     QProcess probe;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("temp", FTemp.path());
+    environment.insert("temp", m_temp.path());
     probe.setProcessEnvironment(environment);
-    probe.start(QStringLiteral(CW_QUIT_PROBE), {FProgramDir.path(), "1500"});
+    probe.start(QStringLiteral(CW_QUIT_PROBE), {m_programDir.path(), "1500"});
     ASSERT_TRUE(probe.waitForFinished(20000)) << "the game hung on quitting";
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().constData();
     EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().constData();
     EXPECT_TRUE(probe.readAllStandardOutput().contains("live=0"));
-    EXPECT_EQ(FServer.requests().size(), 1u);
-    FServer.releaseHeld();
+    EXPECT_EQ(m_server.requests().size(), 1u);
+    m_server.releaseHeld();
 }

@@ -82,30 +82,30 @@ int RecordedRequest::headerCount(const QByteArray& name) const {
 
 class LocalHttpServer::Thread : public QThread {
   public:
-    explicit Thread(LocalHttpServer* owner) : FOwner(owner) {}
+    explicit Thread(LocalHttpServer* owner) : m_owner(owner) {}
 
     quint16 startListening() {
         start();
-        std::unique_lock<std::mutex> lock(FReadyLock);
-        FReady.wait(lock, [this] { return FListening; });
-        return FPort;
+        std::unique_lock<std::mutex> lock(m_readyLock);
+        m_ready.wait(lock, [this] { return m_listening; });
+        return m_port;
     }
 
     void releaseHeld() {
-        std::lock_guard<std::mutex> lock(FReadyLock);
+        std::lock_guard<std::mutex> lock(m_readyLock);
         QMetaObject::invokeMethod(
-            FContext,
+            m_context,
             [this] {
-                for (auto& [socket, response] : FHeld)
+                for (auto& [socket, response] : m_held)
                     if (socket->state() == QAbstractSocket::ConnectedState) sendReply(socket, response);
-                FHeld.clear();
+                m_held.clear();
             },
             Qt::QueuedConnection);
     }
 
     // Orders everything the ended thread did before what follows: its last act was to release
     // this lock, and QThread::wait() alone is invisible to the thread sanitizer.
-    void joined() { std::lock_guard<std::mutex> lock(FReadyLock); }
+    void joined() { std::lock_guard<std::mutex> lock(m_readyLock); }
 
   protected:
     void run() override {
@@ -125,23 +125,23 @@ class LocalHttpServer::Thread : public QThread {
             }
         });
         {
-            std::lock_guard<std::mutex> lock(FReadyLock);
-            FContext = &context;
-            FPort = server.serverPort();
-            FListening = true;
+            std::lock_guard<std::mutex> lock(m_readyLock);
+            m_context = &context;
+            m_port = server.serverPort();
+            m_listening = true;
         }
-        FReady.notify_all();
+        m_ready.notify_all();
         exec();
-        std::lock_guard<std::mutex> lock(FReadyLock);
-        FContext = nullptr;
+        std::lock_guard<std::mutex> lock(m_readyLock);
+        m_context = nullptr;
     }
 
   private:
     void answer(QTcpSocket* socket, const RecordedRequest& request) {
         size_t index = 0;
-        { index = FOwner->requests().size(); }
-        const ScriptedResponse response = FOwner->responseFor(index);
-        FOwner->record(request);
+        { index = m_owner->requests().size(); }
+        const ScriptedResponse response = m_owner->responseFor(index);
+        m_owner->record(request);
         switch (response.kind) {
         case ScriptedResponse::Kind::Reply:
             sendReply(socket, response);
@@ -150,68 +150,68 @@ class LocalHttpServer::Thread : public QThread {
             socket->disconnectFromHost();
             break;
         case ScriptedResponse::Kind::Hold:
-            FHeld.push_back({socket, response});
+            m_held.push_back({socket, response});
             break;
         }
     }
 
-    LocalHttpServer* FOwner;
-    std::mutex FReadyLock;
-    std::condition_variable FReady;
-    bool FListening = false;
-    quint16 FPort = 0;
-    QObject* FContext = nullptr;
-    std::vector<std::pair<QTcpSocket*, ScriptedResponse>> FHeld; // server thread only
+    LocalHttpServer* m_owner;
+    std::mutex m_readyLock;
+    std::condition_variable m_ready;
+    bool m_listening = false;
+    quint16 m_port = 0;
+    QObject* m_context = nullptr;
+    std::vector<std::pair<QTcpSocket*, ScriptedResponse>> m_held; // server thread only
 };
 
-LocalHttpServer::LocalHttpServer() : FThread(std::make_unique<Thread>(this)) {
-    FPort = FThread->startListening();
+LocalHttpServer::LocalHttpServer() : m_thread(std::make_unique<Thread>(this)) {
+    m_port = m_thread->startListening();
 }
 
 LocalHttpServer::~LocalHttpServer() {
-    FThread->quit();
-    FThread->wait();
-    FThread->joined();
+    m_thread->quit();
+    m_thread->wait();
+    m_thread->joined();
 }
 
 QString LocalHttpServer::url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(FPort).arg(path);
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
 }
 
 void LocalHttpServer::script(std::vector<ScriptedResponse> responses) {
-    std::lock_guard<std::mutex> lock(FLock);
-    FScript = std::move(responses);
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_script = std::move(responses);
 }
 
 void LocalHttpServer::releaseHeld() {
-    FThread->releaseHeld();
+    m_thread->releaseHeld();
 }
 
 std::vector<RecordedRequest> LocalHttpServer::requests() const {
-    std::lock_guard<std::mutex> lock(FLock);
-    return FRequests;
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_requests;
 }
 
 ScriptedResponse LocalHttpServer::responseFor(size_t index) const {
-    std::lock_guard<std::mutex> lock(FLock);
-    return index < FScript.size() ? FScript[index] : ScriptedResponse{};
+    std::lock_guard<std::mutex> lock(m_lock);
+    return index < m_script.size() ? m_script[index] : ScriptedResponse{};
 }
 
 void LocalHttpServer::record(RecordedRequest request) {
     {
-        std::lock_guard<std::mutex> lock(FLock);
-        FRequests.push_back(std::move(request));
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_requests.push_back(std::move(request));
     }
-    FArrived.notify_all();
+    m_arrived.notify_all();
 }
 
 bool LocalHttpServer::waitForRequests(size_t count, int timeoutMs) const {
     return waitUntil(
         [&] {
-            std::unique_lock<std::mutex> lock(FLock);
-            if (FRequests.size() >= count) return true;
-            FArrived.wait_for(lock, std::chrono::milliseconds(5));
-            return FRequests.size() >= count;
+            std::unique_lock<std::mutex> lock(m_lock);
+            if (m_requests.size() >= count) return true;
+            m_arrived.wait_for(lock, std::chrono::milliseconds(5));
+            return m_requests.size() >= count;
         },
         timeoutMs);
 }

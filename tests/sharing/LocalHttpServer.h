@@ -44,7 +44,7 @@ class LocalHttpServer {
     LocalHttpServer();
     ~LocalHttpServer();
 
-    quint16 port() const { return FPort; }
+    quint16 port() const { return m_port; }
     QString url(const QString& path) const;
 
     // The answers to the next requests, in order; requests beyond the script get 200 and no body.
@@ -62,13 +62,13 @@ class LocalHttpServer {
 
   private:
     class Thread;
-    std::unique_ptr<Thread> FThread;
-    quint16 FPort = 0;
+    std::unique_ptr<Thread> m_thread;
+    quint16 m_port = 0;
 
-    mutable std::mutex FLock;
-    mutable std::condition_variable FArrived;
-    std::vector<ScriptedResponse> FScript;
-    std::vector<RecordedRequest> FRequests;
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_arrived;
+    std::vector<ScriptedResponse> m_script;
+    std::vector<RecordedRequest> m_requests;
 };
 
 // A port on 127.0.0.1 where nothing listens.

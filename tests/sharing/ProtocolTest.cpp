@@ -2,7 +2,7 @@
 #include "sharing/SubmitEndpoint.h"
 #include "sharing/SubmitProtocol.h"
 #include "sharing/TemporaryMovementFile.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,8 +193,8 @@ TEST(SharingEndpoint, BuiltInUnlessTheSettingsFileNamesOne) {
 
 class SharingTemporaryFileTest : public ::testing::Test {
   protected:
-    QTemporaryDir FDir;
-    QString tempDir() const { return FDir.path() + u'/'; }
+    QTemporaryDir m_dir;
+    QString tempDir() const { return m_dir.path() + u'/'; }
 };
 
 TEST_F(SharingTemporaryFileTest, WritesIntoAPrivateFolderUnderTheMoveCount) {
@@ -215,7 +215,7 @@ TEST_F(SharingTemporaryFileTest, WritesIntoAPrivateFolderUnderTheMoveCount) {
 TEST_F(SharingTemporaryFileTest, ReplacesAnEarlierFileAndNeverFollowsALink) {
     const QString folder = temporaryMovementFolder(tempDir());
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString outside = FDir.filePath("outside.txt");
+    const QString outside = m_dir.filePath("outside.txt");
     writeFile(outside, "keep me");
     ASSERT_TRUE(QFile::link(outside, folder + "000007.cwm"));
 
@@ -249,7 +249,7 @@ TEST_F(SharingTemporaryFileTest, RefusesFoldersItCannotTrust) {
         std::function<void()> prepare;
         const char* reason;
     };
-    const QString elsewhere = FDir.filePath("elsewhere");
+    const QString elsewhere = m_dir.filePath("elsewhere");
     const Case cases[] = {
         {"a link to another folder",
          [&] {
@@ -266,7 +266,7 @@ TEST_F(SharingTemporaryFileTest, RefusesFoldersItCannotTrust) {
             TemporaryMovementFile file(tempDir(), "000123", "x");
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message().startsWith(QString::fromLatin1(c.reason))) << c.name << ": " << e.what();
+            EXPECT_TRUE(e.message().startsWith(QString::fromLatin1(c.reason))) << c.name << ": " << e.what();
         }
         EXPECT_FALSE(QFile::exists(elsewhere + "/000123.cwm")) << c.name;
     }
@@ -281,17 +281,17 @@ TEST_F(SharingTemporaryFileTest, RefusesAFolderOfAnotherUser) {
         TemporaryMovementFile file(tempDir(), "000123", "x");
         ADD_FAILURE() << "accepted a folder of user 4242";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "The folder " + folder + " belongs to another user.") << e.what();
+        EXPECT_EQ(e.message(), "The folder " + folder + " belongs to another user.") << e.what();
     }
 }
 
 TEST_F(SharingTemporaryFileTest, AnUnwritableTemporaryFolderIsAnError) {
     // The temporary directory is a file, so no folder can be made inside it.
-    writeFile(FDir.filePath("plain"), "x");
+    writeFile(m_dir.filePath("plain"), "x");
     try {
-        TemporaryMovementFile file(FDir.filePath("plain") + u'/', "000123", "x");
+        TemporaryMovementFile file(m_dir.filePath("plain") + u'/', "000123", "x");
         ADD_FAILURE() << "wrote below a plain file";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().startsWith("Cannot create the folder")) << e.what();
+        EXPECT_TRUE(e.message().startsWith("Cannot create the folder")) << e.what();
     }
 }

@@ -11,7 +11,7 @@
 #include "sharing/SubmissionClient.h"
 #include "sharing/VictoryDialog.h"
 #include "shell/Settings.h"
-#include "ui/TApplication.h"
+#include "ui/Application.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -24,12 +24,12 @@ int main(int argc, char** argv) {
         std::fputs("usage: sharing_quit_probe PROGRAMDIR QUIT_AFTER_MS\n", stderr);
         return 2;
     }
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     Settings settings(QString::fromLocal8Bit(argv[1]));
 
     qsizetype live = -1;
     {
-        const TMovementRecording recording(QByteArray("\x26\x27\x28\x25", 4));
+        const MovementRecording recording(QByteArray("\x26\x27\x28\x25", 4));
         VictoryDialog victory(nullptr, QStringLiteral("Victory Dialog"), QStringLiteral("007"),
                              QStringLiteral("000123"), QStringLiteral("Tom"),
                              QStringLiteral("tom@example.org"), recording);

@@ -38,9 +38,9 @@ qsizetype releasedClients() {
 
 class SharingSubmissionTest : public ::testing::Test {
   protected:
-    QTemporaryDir FTemp;
+    QTemporaryDir m_temp;
 
-    QString tempDir() const { return FTemp.path() + u'/'; }
+    QString tempDir() const { return m_temp.path() + u'/'; }
 
     static SubmitSettings to(const LocalHttpServer& server, int timeoutMs = 30000) {
         return {server.url(QStringLiteral("/submit.php")), timeoutMs};

@@ -1,6 +1,6 @@
 // Tests of the exception handler: the numbered-text box, the exception log, the installed handler and
 // guarded().
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 #include "shell/ExceptionHandler.h"
 #include "shell/Guarded.h"
 #include "shell/LogFormat.h"
@@ -201,17 +201,17 @@ struct NumberedCase {
 
 TEST_F(ExceptionLogTest, NumberedTextsShowABoxAndEveryErrorIsLogged) {
     const NumberedCase cases[] = {
-        {"11000|Failed", true, 0, true, "Failed", mbOK | mbHelp, 11000},
-        {"11000|Failed", false, 0, true, "Failed", mbOK | mbHelp, 11000},
-        {"70000|Big", true, 0, true, "Big", mbOK | mbHelp, 4464},
-        {"-1|Minus", true, 0, true, "Minus", mbOK | mbHelp, 65535},
-        {"0x10|Hex", true, 0, true, "Hex", mbOK | mbHelp, 16},
-        {"$10|Dollar", true, 0, true, "Dollar", mbOK | mbHelp, 16},
-        {" 12|x", true, 0, true, "x", mbOK | mbHelp, 12},
-        {"12000|a|b", true, 0, true, "a|b", mbOK | mbHelp, 12000},
-        {"65536|Wraps to nothing", true, 0, true, "Wraps to nothing", mbOK, 0},
-        {"0|Hello", true, 0, true, "Hello", mbOK, 0},
-        {"11000|Hello", true, 7, true, "Hello", mbOK | mbHelp, 7},
+        {"11000|Failed", true, 0, true, "Failed", OkButton | HelpButton, 11000},
+        {"11000|Failed", false, 0, true, "Failed", OkButton | HelpButton, 11000},
+        {"70000|Big", true, 0, true, "Big", OkButton | HelpButton, 4464},
+        {"-1|Minus", true, 0, true, "Minus", OkButton | HelpButton, 65535},
+        {"0x10|Hex", true, 0, true, "Hex", OkButton | HelpButton, 16},
+        {"$10|Dollar", true, 0, true, "Dollar", OkButton | HelpButton, 16},
+        {" 12|x", true, 0, true, "x", OkButton | HelpButton, 12},
+        {"12000|a|b", true, 0, true, "a|b", OkButton | HelpButton, 12000},
+        {"65536|Wraps to nothing", true, 0, true, "Wraps to nothing", OkButton, 0},
+        {"0|Hello", true, 0, true, "Hello", OkButton, 0},
+        {"11000|Hello", true, 7, true, "Hello", OkButton | HelpButton, 7},
         {"abc|x", true, 0, false, "", 0, 0},
         {"12a|x", true, 0, false, "", 0, 0},
         {"|x", true, 0, false, "", 0, 0},
@@ -231,16 +231,16 @@ TEST_F(ExceptionLogTest, NumberedTextsShowABoxAndEveryErrorIsLogged) {
 
         if (c.box) {
             ASSERT_EQ(dialogs.boxes.size(), 1u);
-            EXPECT_EQ(dialogs.boxes[0].icon, TMsgIcon::Warning);
+            EXPECT_EQ(dialogs.boxes[0].icon, MessageIcon::Warning);
             EXPECT_EQ(dialogs.boxes[0].text, QString::fromUtf8(c.boxText));
             EXPECT_EQ(dialogs.boxes[0].buttons, c.buttons);
             EXPECT_EQ(dialogs.boxes[0].helpContext, c.boxHelpContext);
             if (c.ownException) {
-                EXPECT_EQ(own.HelpContext(), c.boxHelpContext);
+                EXPECT_EQ(own.helpContext(), c.boxHelpContext);
             }
         } else {
             EXPECT_TRUE(dialogs.boxes.empty());
-            EXPECT_EQ(own.HelpContext(), c.helpContextBefore);
+            EXPECT_EQ(own.helpContext(), c.helpContextBefore);
         }
         const QStringList lines = logLines();
         ASSERT_EQ(lines.size(), 9);
@@ -255,7 +255,7 @@ TEST_F(ExceptionLogTest, WithoutAnInstalledHandlerTheBoxIsShownAndNothingIsLogge
 
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, QStringLiteral("Failed"));
-    EXPECT_EQ(dialogs.boxes[0].buttons, unsigned(mbOK | mbHelp));
+    EXPECT_EQ(dialogs.boxes[0].buttons, unsigned(OkButton | HelpButton));
     EXPECT_EQ(dialogs.boxes[0].helpContext, 11000);
     EXPECT_FALSE(QFile::exists(handler->logFile()));
 

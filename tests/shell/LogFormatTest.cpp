@@ -97,22 +97,22 @@ TEST(LogFormatTest, EntryStampsUseTheLocalesSeparators) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
-        EXPECT_EQ(logEntry(when, c.locale, {QStringLiteral("T_frm_main")}, {QStringLiteral("_frm_main")},
+        EXPECT_EQ(logEntry(when, c.locale, {QStringLiteral("MainWindow")}, {QStringLiteral("_frm_main")},
                            QStringLiteral("oops")),
                   QStringLiteral("\r\n") + QString::fromUtf8(c.stamp) +
-                      QStringLiteral("\tT_frm_main\t(_frm_main) oops\r\n"));
+                      QStringLiteral("\tMainWindow\t(_frm_main) oops\r\n"));
     }
 }
 
 TEST(LogFormatTest, AnEntryListsTheOwnerChainFromTheTopDown) {
     const QDateTime when(QDate(2025, 3, 3), QTime(9, 5));
-    EXPECT_EQ(logEntry(when, QLocale::c(), {"TcxButton", "T_frm_main", "TApplication"},
+    EXPECT_EQ(logEntry(when, QLocale::c(), {"QPushButton", "MainWindow", "Application"},
                        {"btnOK", "_frm_main", ""}, QStringLiteral("oops")),
               QStringLiteral("\r\n"
-                             "03/03/2025 09:05\tTcxButton\t(btnOK) oops\r\n"
-                             "\t\t\t+- TApplication\t()\r\n"
-                             "\t\t\t|- T_frm_main\t(_frm_main)\r\n"
-                             "\t\t\t|- TcxButton\t(btnOK)\r\n"));
+                             "03/03/2025 09:05\tQPushButton\t(btnOK) oops\r\n"
+                             "\t\t\t+- Application\t()\r\n"
+                             "\t\t\t|- MainWindow\t(_frm_main)\r\n"
+                             "\t\t\t|- QPushButton\t(btnOK)\r\n"));
 }
 
 TEST(LogFormatTest, TheLogIsNamedAfterTheDay) {

@@ -1,6 +1,6 @@
 // Tests of the settings and their file app.ini.
 #include "shell/Settings.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -197,9 +197,9 @@ TEST_F(SettingsTest, FirstRunInAFolderWithoutWriteAccessThrowsNamingTheFile) {
         FAIL() << "the settings were made without their file";
     } catch (const Exception& e) {
         EXPECT_TRUE(
-            e.Message().startsWith(QStringLiteral("Cannot create the settings file ") + iniPath() + ": "))
-            << e.Message().toStdString();
-        EXPECT_GT(e.Message().size(),
+            e.message().startsWith(QStringLiteral("Cannot create the settings file ") + iniPath() + ": "))
+            << e.message().toStdString();
+        EXPECT_GT(e.message().size(),
                   (QStringLiteral("Cannot create the settings file ") + iniPath() + ": ").size())
             << "the reason is missing";
     }
@@ -219,8 +219,8 @@ TEST_F(SettingsTest, AFailedSaveKeepsTheOldFileAndDestructionDoesNotThrow) {
         FAIL() << "the save reported success";
     } catch (const Exception& e) {
         EXPECT_TRUE(
-            e.Message().startsWith(QStringLiteral("Cannot write the settings file ") + iniPath() + ": "))
-            << e.Message().toStdString();
+            e.message().startsWith(QStringLiteral("Cannot write the settings file ") + iniPath() + ": "))
+            << e.message().toStdString();
     }
     EXPECT_NO_THROW(settings.reset());
     EXPECT_EQ(readIni(), before);

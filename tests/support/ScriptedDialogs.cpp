@@ -2,7 +2,7 @@
 #include "support/ScriptedDialogs.h"
 
 namespace {
-TDialogs* gInstalled = nullptr;
+Dialogs* gInstalled = nullptr;
 
 // Takes the next scripted answer; an empty queue or an empty answer means the player cancelled.
 std::optional<QString> takeAnswer(std::deque<std::optional<QString>>& answers) {
@@ -15,41 +15,41 @@ std::optional<QString> takeAnswer(std::deque<std::optional<QString>>& answers) {
 }
 } // namespace
 
-ScriptedDialogs::ScriptedDialogs() : FPrevious(gInstalled) {
+ScriptedDialogs::ScriptedDialogs() : m_previous(gInstalled) {
     gInstalled = this;
-    SetDialogs(this);
+    installDialogs(this);
 }
 
 ScriptedDialogs::~ScriptedDialogs() {
-    gInstalled = FPrevious;
-    SetDialogs(FPrevious);
+    gInstalled = m_previous;
+    installDialogs(m_previous);
 }
 
-TMsgButton ScriptedDialogs::MessageBox(TMsgIcon icon, const QString& text, unsigned buttons,
+MessageButton ScriptedDialogs::messageBox(MessageIcon icon, const QString& text, unsigned buttons,
                                        int helpContext) {
     boxes.push_back({icon, text, buttons, helpContext});
     if (!buttonAnswers.empty()) {
-        const TMsgButton answer = buttonAnswers.front();
+        const MessageButton answer = buttonAnswers.front();
         buttonAnswers.pop_front();
         return answer;
     }
     const unsigned first = buttons & (~buttons + 1u);
-    return static_cast<TMsgButton>(first != 0 ? first : mbOK);
+    return static_cast<MessageButton>(first != 0 ? first : OkButton);
 }
 
-std::optional<QString> ScriptedDialogs::InputBox(const QString& caption, const QString& prompt,
+std::optional<QString> ScriptedDialogs::inputBox(const QString& caption, const QString& prompt,
                                                  const QString&) {
     inputPrompts << caption + ": " + prompt;
     return takeAnswer(inputAnswers);
 }
 
-std::optional<QString> ScriptedDialogs::OpenFileName(const QString& filter, const QString&) {
+std::optional<QString> ScriptedDialogs::openFileName(const QString& filter, const QString&) {
     fileFilters << filter;
     return takeAnswer(fileAnswers);
 }
 
-std::optional<QString> ScriptedDialogs::SaveFileName(const QString& filter, const QString& suffix) {
-    return OpenFileName(filter, suffix);
+std::optional<QString> ScriptedDialogs::saveFileName(const QString& filter, const QString& suffix) {
+    return openFileName(filter, suffix);
 }
 
-void ScriptedDialogs::OpenUrl(const QString& url) { openedUrls << url; }
+void ScriptedDialogs::openUrl(const QString& url) { openedUrls << url; }

@@ -10,28 +10,28 @@
 #include <vector>
 
 struct MessageBoxCall {
-    TMsgIcon icon;
+    MessageIcon icon;
     QString text;
     unsigned buttons;
     int helpContext;
 };
 
-class ScriptedDialogs final : public TDialogs {
+class ScriptedDialogs final : public Dialogs {
 public:
     // Installs itself for the lifetime of the object.
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    TMsgButton MessageBox(TMsgIcon icon, const QString& text, unsigned buttons, int helpContext) override;
-    std::optional<QString> InputBox(const QString& caption, const QString& prompt,
+    MessageButton messageBox(MessageIcon icon, const QString& text, unsigned buttons, int helpContext) override;
+    std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                     const QString& defaultValue) override;
-    std::optional<QString> OpenFileName(const QString& filter, const QString& defaultSuffix) override;
-    std::optional<QString> SaveFileName(const QString& filter, const QString& defaultSuffix) override;
-    void OpenUrl(const QString& url) override;
+    std::optional<QString> openFileName(const QString& filter, const QString& defaultSuffix) override;
+    std::optional<QString> saveFileName(const QString& filter, const QString& defaultSuffix) override;
+    void openUrl(const QString& url) override;
 
     // Answers, taken in order; when a queue is empty the box answers with its first button and
     // inputs and file dialogs are cancelled.
-    std::deque<TMsgButton> buttonAnswers;
+    std::deque<MessageButton> buttonAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<std::optional<QString>> fileAnswers;
 
@@ -42,5 +42,5 @@ public:
     QStringList openedUrls;
 
 private:
-    TDialogs* FPrevious;
+    Dialogs* m_previous;
 };

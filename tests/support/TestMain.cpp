@@ -1,6 +1,6 @@
 // Test entry point: one application object for the whole program, the game's own, so widget tests
 // can create windows and errors thrown by event handlers take the game's path.
-#include "ui/TApplication.h"
+#include "ui/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
     // listed at build time outside ctest's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     return RUN_ALL_TESTS();
 }

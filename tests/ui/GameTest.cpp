@@ -70,12 +70,12 @@ protected:
     }
 
     const WorkerSprite& workerSprite() const { return form->boardView().worker(); }
-    QPoint worker() const { return {workerSprite().cell().Column, workerSprite().cell().Row}; }
+    QPoint worker() const { return {workerSprite().cell().column, workerSprite().cell().row}; }
     std::optional<Direction> facing() const { return workerSprite().facing(); }
     int crates() const { return form->boardView().crateCount(); }
-    int crateColumn(int crate) const { return form->boardView().crate(crate).cell().Column; }
+    int crateColumn(int crate) const { return form->boardView().crate(crate).cell().column; }
     uint8_t cell(int column, int row) const { return session().state().board[column][row]; }
-    QByteArray recording() const { return session().recording() ? session().recording()->Bytes() : QByteArray(); }
+    QByteArray recording() const { return session().recording() ? session().recording()->bytes() : QByteArray(); }
     QString movesText() const { return part<StatusBar>(*form, "dxStatusBar")->movesLabel()->text(); }
     const GameSession& session() const { return form->session(); }
     int level() const { return session().level(); }
@@ -183,7 +183,7 @@ TEST_F(GameTest, FinishingTheLastLevelWinsTheGameAndReturnsToLevelOne) {
     ASSERT_NE(form->finishSound(), nullptr);
     QFile levelSound(QApplication::applicationDirPath() + "/sound/finish-level.wav");
     ASSERT_TRUE(levelSound.open(QIODevice::ReadOnly));
-    EXPECT_EQ(form->finishSound()->Bytes(), levelSound.readAll()) << "the level-finished sound is back";
+    EXPECT_EQ(form->finishSound()->bytes(), levelSound.readAll()) << "the level-finished sound is back";
 }
 
 // The level folder of these tests holds no sound and no music: everything that cannot be opened is

@@ -1,5 +1,5 @@
 // The main window: its frame, components, commands, creation state and the close command.
-#include "board/background_Unit.h"
+#include "board/PlayfieldSurface.h"
 #include "levels/GameSession.h"
 #include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, QuickAccessBarOffersFourCommandsInOrder) {
 
 TEST_F(MainWindowTest, CreationLeavesTheIntroState) {
     const GameSession& session = form->session();
-    EXPECT_EQ(session.state().worker, (TCell{1, 1}));
+    EXPECT_EQ(session.state().worker, (Cell{1, 1}));
     EXPECT_FALSE(session.state().facing);
     EXPECT_EQ(session.level(), 1);
     EXPECT_EQ(session.moveCount(), 0);
@@ -162,14 +162,14 @@ TEST_F(MainWindowTest, CloseCommandAsksFirst) {
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
-    dialogs.buttonAnswers = {mbCancel};
+    dialogs.buttonAnswers = {CancelButton};
     part<QAction>(*form, "act_finish")->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].text, " Would you like to finish the game and exit?");
-    EXPECT_EQ(dialogs.boxes[0].buttons, unsigned{mbYes | mbCancel});
+    EXPECT_EQ(dialogs.boxes[0].buttons, unsigned{YesButton | CancelButton});
     EXPECT_TRUE(form->isVisible()) << "Cancel must leave the game as it was";
 
-    dialogs.buttonAnswers = {mbYes};
+    dialogs.buttonAnswers = {YesButton};
     part<QAction>(*form, "act_finish")->trigger();
     EXPECT_FALSE(form->isVisible());
 }

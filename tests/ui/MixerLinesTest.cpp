@@ -1,7 +1,7 @@
 // The "Sound" and "Music" groups over a scripted mixer: which lines the lists show and choose, what the
 // sliders show and set, and what goes into the settings.
 #include "ui/MixerLines.h"
-#include "audio/MixerScripted.h"
+#include "audio/ScriptedMixer.h"
 #include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/RibbonEdits.h"
@@ -17,13 +17,13 @@
 
 namespace {
 
-TScriptedLine line(const char* name, int left, int right = -2, bool mute = true, bool hasVolume = true) {
+ScriptedLine line(const char* name, int left, int right = -2, bool mute = true, bool hasVolume = true) {
     return {QString::fromLatin1(name), hasVolume, true, left, right == -2 ? left : right, mute};
 }
 
-bool hasSet(const std::vector<TScriptedVolumeSet>& sets, int source, int level) {
+bool hasSet(const std::vector<ScriptedVolumeSet>& sets, int source, int level) {
     for (const auto& s : sets)
-        if (s.Destination == 0 && s.Source == source && s.Left == level && s.Right == level && s.Mute == 0)
+        if (s.destination == 0 && s.source == source && s.left == level && s.right == level && s.mute == 0)
             return true;
     return false;
 }
@@ -33,7 +33,7 @@ class MixerLinesTest : public ::testing::Test {
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
     std::unique_ptr<Settings> settings;
-    TScriptedMixer* mixer = nullptr; // owned by the window's mixer lines
+    ScriptedMixer* mixer = nullptr; // owned by the window's mixer lines
     std::unique_ptr<MainWindow> form;
 
     void SetUp() override {
@@ -43,18 +43,18 @@ class MixerLinesTest : public ::testing::Test {
 
     void TearDown() override {
         form.reset();
-        SetMixerFactory({});
+        setMixerFactory({});
         settings.reset();
     }
 
     // Opens the window with the saved line names over a mixer whose destination 0 has these lines.
-    void open(const char* wav, const char* midi, const std::vector<TScriptedLine>& lines,
-              const TScriptedLine& master = line("Master", 40000, 38000)) {
+    void open(const char* wav, const char* midi, const std::vector<ScriptedLine>& lines,
+              const ScriptedLine& master = line("Master", 40000, 38000)) {
         settings->setWavLine(QString::fromLatin1(wav));
         settings->setMidiLine(QString::fromLatin1(midi));
-        SetMixerFactory([this, lines, master] {
-            auto scripted = std::make_unique<TScriptedMixer>();
-            scripted->AddDestination(QStringLiteral("Speakers"), master, lines);
+        setMixerFactory([this, lines, master] {
+            auto scripted = std::make_unique<ScriptedMixer>();
+            scripted->addDestination(QStringLiteral("Speakers"), master, lines);
             mixer = scripted.get();
             return scripted;
         });
@@ -85,11 +85,11 @@ TEST_F(MixerLinesTest, SavedLinesPresentAreChosenAndTheirLevelsWrittenBack) {
     EXPECT_EQ(effectsSlider()->value(), 20000);
     EXPECT_EQ(musicSlider()->value(), 31000);
     // The slider's change wrote the left level to both channels and cleared the mute.
-    const TScriptedLine* wave = mixer->Line(0, 0);
-    EXPECT_EQ(wave->Left, 20000);
-    EXPECT_EQ(wave->Right, 20000);
-    EXPECT_FALSE(wave->Mute);
-    EXPECT_FALSE(mixer->Line(0, 1)->Mute);
+    const ScriptedLine* wave = mixer->line(0, 0);
+    EXPECT_EQ(wave->left, 20000);
+    EXPECT_EQ(wave->right, 20000);
+    EXPECT_FALSE(wave->mute);
+    EXPECT_FALSE(mixer->line(0, 1)->mute);
     EXPECT_EQ(settings->wavLine(), "Wave");
     EXPECT_EQ(settings->midiLine(), "SW Synth");
     EXPECT_TRUE(effectsList()->isEnabled());
@@ -107,8 +107,8 @@ TEST_F(MixerLinesTest, MusicLineMissingAltogetherActsOnTheMaster) {
     open("Wave", "Old Synth", {line("Wave", 100), line("Line In", 7)});
     EXPECT_EQ(musicList()->value(), "SW Synth");
     EXPECT_EQ(musicSlider()->value(), 40000) << "the music slider shows the master level";
-    EXPECT_EQ(mixer->Line(0, -1)->Right, 40000) << "the master's left level went to both channels";
-    EXPECT_FALSE(mixer->Line(0, -1)->Mute);
+    EXPECT_EQ(mixer->line(0, -1)->right, 40000) << "the master's left level went to both channels";
+    EXPECT_FALSE(mixer->line(0, -1)->mute);
     EXPECT_EQ(settings->midiLine(), "SW Synth");
     EXPECT_TRUE(musicList()->isEnabled());
 }
@@ -119,13 +119,13 @@ TEST_F(MixerLinesTest, EffectsLineAndWaveBothMissing) {
     EXPECT_EQ(effectsList()->currentIndex(), -1);
     EXPECT_EQ(effectsSlider()->value(), 0);
     EXPECT_EQ(settings->wavLine(), "Old Wave");
-    for (const auto& set : mixer->Sets)
-        EXPECT_EQ(set.Source, 1) << "only the music line may have been set";
+    for (const auto& set : mixer->sets)
+        EXPECT_EQ(set.source, 1) << "only the music line may have been set";
 
     // Moving the effects slider then sets the master level.
     effectsSlider()->setValue(12345);
-    EXPECT_TRUE(hasSet(mixer->Sets, -1, 12345));
-    EXPECT_EQ(mixer->Line(0, -1)->Left, 12345);
+    EXPECT_TRUE(hasSet(mixer->sets, -1, 12345));
+    EXPECT_EQ(mixer->line(0, -1)->left, 12345);
 }
 
 TEST_F(MixerLinesTest, SavedNameIsComparedExactlyAndLookedUpIgnoringCase) {
@@ -150,26 +150,26 @@ TEST_F(MixerLinesTest, TwoLinesOfTheSameNameBothListedFirstOneUsed) {
     EXPECT_EQ(effectsList()->entries(), (QStringList{"Wave", "Wave", "SW Synth"}));
     EXPECT_EQ(effectsSlider()->value(), 1000);
     effectsSlider()->setValue(1500);
-    EXPECT_EQ(mixer->Line(0, 0)->Left, 1500);
-    EXPECT_EQ(mixer->Line(0, 1)->Left, 2000);
+    EXPECT_EQ(mixer->line(0, 0)->left, 1500);
+    EXPECT_EQ(mixer->line(0, 1)->left, 2000);
 }
 
 TEST_F(MixerLinesTest, SliderAt30000SetsBothChannelsAndUnmutes) {
     open("Wave", "SW Synth", {line("Wave", 10000, 5000, true), line("SW Synth", 8000, 2000, true)});
-    mixer->Line(0, 0)->Mute = true;
-    mixer->Line(0, 0)->Right = 1;
+    mixer->line(0, 0)->mute = true;
+    mixer->line(0, 0)->right = 1;
     effectsSlider()->setValue(30000);
-    EXPECT_EQ(mixer->Line(0, 0)->Left, 30000);
-    EXPECT_EQ(mixer->Line(0, 0)->Right, 30000);
-    EXPECT_FALSE(mixer->Line(0, 0)->Mute);
+    EXPECT_EQ(mixer->line(0, 0)->left, 30000);
+    EXPECT_EQ(mixer->line(0, 0)->right, 30000);
+    EXPECT_FALSE(mixer->line(0, 0)->mute);
     musicSlider()->setValue(30000);
-    EXPECT_EQ(mixer->Line(0, 1)->Right, 30000);
-    ASSERT_FALSE(mixer->Sets.empty());
-    const auto& last = mixer->Sets.back();
-    EXPECT_EQ(last.Source, 1);
-    EXPECT_EQ(last.Left, 30000);
-    EXPECT_EQ(last.Right, 30000);
-    EXPECT_EQ(last.Mute, 0);
+    EXPECT_EQ(mixer->line(0, 1)->right, 30000);
+    ASSERT_FALSE(mixer->sets.empty());
+    const auto& last = mixer->sets.back();
+    EXPECT_EQ(last.source, 1);
+    EXPECT_EQ(last.left, 30000);
+    EXPECT_EQ(last.right, 30000);
+    EXPECT_EQ(last.mute, 0);
 }
 
 TEST_F(MixerLinesTest, LineWithoutVolumeControlFromTheRefillDisablesTheItem) {
@@ -212,7 +212,7 @@ TEST_F(MixerLinesTest, TypedMusicLineNameThatIsNoEntryActsOnTheMaster) {
     EXPECT_EQ(musicSlider()->value(), 40000);
     EXPECT_EQ(settings->midiLine(), "Speakers");
     musicSlider()->setValue(100);
-    EXPECT_EQ(mixer->Line(0, -1)->Left, 100);
+    EXPECT_EQ(mixer->line(0, -1)->left, 100);
 }
 
 TEST_F(MixerLinesTest, WhileTheListsAreRefilledTheChangesDoNothing) {
@@ -224,29 +224,29 @@ TEST_F(MixerLinesTest, WhileTheListsAreRefilledTheChangesDoNothing) {
     QObject::connect(effectsList(), &QComboBox::currentIndexChanged, mixerLines, [&] {
         if (tried || !mixerLines->devicesUpdating()) return;
         tried = true;
-        const size_t sets = mixer->Sets.size();
-        const int queries = mixer->Queries;
+        const size_t sets = mixer->sets.size();
+        const int queries = mixer->queries;
         effectsSlider()->setValue(777);
         mixerLines->effectsLineChanged(effectsList());
         mixerLines->musicLineChanged(musicList());
         mixerLines->musicVolumeChanged(musicSlider());
-        EXPECT_EQ(mixer->Sets.size(), sets);
-        EXPECT_EQ(mixer->Queries, queries);
+        EXPECT_EQ(mixer->sets.size(), sets);
+        EXPECT_EQ(mixer->queries, queries);
     });
     mixerLines->fillLists();
     EXPECT_TRUE(tried) << "the refill raised no change to try";
     EXPECT_FALSE(mixerLines->devicesUpdating());
     EXPECT_EQ(effectsSlider()->value(), 100) << "the refill still shows the chosen line's level";
     // A change whose source is no slider does nothing either.
-    const size_t sets = mixer->Sets.size();
+    const size_t sets = mixer->sets.size();
     mixerLines->effectsVolumeChanged(effectsList());
-    EXPECT_EQ(mixer->Sets.size(), sets);
+    EXPECT_EQ(mixer->sets.size(), sets);
 }
 
 TEST_F(MixerLinesTest, WithoutADestinationTheListsStayEmptyAndShowTheDefaults) {
     settings->setWavLine(QStringLiteral("Wave"));
-    SetMixerFactory([this] {
-        auto scripted = std::make_unique<TScriptedMixer>();
+    setMixerFactory([this] {
+        auto scripted = std::make_unique<ScriptedMixer>();
         mixer = scripted.get();
         return scripted;
     });
@@ -257,7 +257,7 @@ TEST_F(MixerLinesTest, WithoutADestinationTheListsStayEmptyAndShowTheDefaults) {
     EXPECT_EQ(musicList()->value(), "SW Synth");
     EXPECT_EQ(effectsSlider()->value(), 0);
     effectsSlider()->setValue(5000); // nothing to act on, and nothing breaks
-    EXPECT_EQ(mixer->DestinationCount(), 0);
+    EXPECT_EQ(mixer->destinationCount(), 0);
 }
 
 } // namespace

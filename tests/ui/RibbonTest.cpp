@@ -1,7 +1,7 @@
 // The ribbon, the colour schemes and the frame switch, the pictures, the key tips, the player's details,
 // the focus timer, minimising and restoring with the music, and the links to the maker's page.
 #include "ui/Ribbon.h"
-#include "audio/MixerScripted.h"
+#include "audio/ScriptedMixer.h"
 #include "shell/Dialogs.h"
 #include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
@@ -43,7 +43,7 @@ class RibbonTest : public ::testing::Test {
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
     std::unique_ptr<Settings> settings;
-    TScriptedMixer* mixer = nullptr; // owned by the window's mixer lines
+    ScriptedMixer* mixer = nullptr; // owned by the window's mixer lines
     std::unique_ptr<MainWindow> form;
 
     void SetUp() override {
@@ -52,8 +52,8 @@ class RibbonTest : public ::testing::Test {
         settings->setNick(QStringLiteral("Neo"));
         settings->setEmail(QStringLiteral("neo@matrix.org"));
         // A mixer without destinations, as on a machine without a sound card.
-        SetMixerFactory([this] {
-            auto scripted = std::make_unique<TScriptedMixer>();
+        setMixerFactory([this] {
+            auto scripted = std::make_unique<ScriptedMixer>();
             mixer = scripted.get();
             return scripted;
         });
@@ -62,7 +62,7 @@ class RibbonTest : public ::testing::Test {
 
     void TearDown() override {
         form.reset();
-        SetMixerFactory({});
+        setMixerFactory({});
         settings.reset();
     }
 
@@ -456,44 +456,44 @@ TEST_F(RibbonTest, PlayerDetailEditsDoNotStartTheTimer) {
 
 TEST_F(RibbonTest, EscPausesTheMusicAndMinimisesAndRestoringResumes) {
     showForm();
-    ASSERT_EQ(form->music().Mode(), TMPModes::mpPlaying) << "the intro piece does not play";
+    ASSERT_EQ(form->music().mode(), PlayerMode::Playing) << "the intro piece does not play";
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_TRUE(minimised());
-    EXPECT_EQ(form->music().Mode(), TMPModes::mpPaused);
+    EXPECT_EQ(form->music().mode(), PlayerMode::Paused);
     form->showNormal();
     EXPECT_FALSE(minimised());
-    EXPECT_EQ(form->music().Mode(), TMPModes::mpPlaying);
+    EXPECT_EQ(form->music().mode(), PlayerMode::Playing);
 
     // Minimising through the frame pauses the music the same way.
     form->showMinimized();
-    EXPECT_EQ(form->music().Mode(), TMPModes::mpPaused);
+    EXPECT_EQ(form->music().mode(), PlayerMode::Paused);
     form->showNormal();
-    EXPECT_EQ(form->music().Mode(), TMPModes::mpPlaying);
+    EXPECT_EQ(form->music().mode(), PlayerMode::Playing);
 
     // The application's own minimise event pauses but does not change the window.
     auto* events = item<ApplicationEvents>("ApplicationEvents");
     ASSERT_NE(events, nullptr);
     emit events->minimized(events);
-    EXPECT_EQ(form->music().Mode(), TMPModes::mpPaused);
+    EXPECT_EQ(form->music().mode(), PlayerMode::Paused);
     EXPECT_FALSE(minimised());
     // Esc while the music is paused minimises and leaves it paused; restoring asks it to resume.
     part<QAction>(*form, "act_minimize")->trigger();
     EXPECT_TRUE(minimised());
-    EXPECT_EQ(form->music().Mode(), TMPModes::mpPaused);
+    EXPECT_EQ(form->music().mode(), PlayerMode::Paused);
     part<QAction>(*form, "act_minimize")->trigger(); // the action restores a minimised window
     EXPECT_FALSE(minimised());
-    EXPECT_EQ(form->music().Mode(), TMPModes::mpPlaying);
+    EXPECT_EQ(form->music().mode(), PlayerMode::Playing);
 }
 
 TEST_F(RibbonTest, RestoringWithoutAnOpenPieceIsNoError) {
     showForm();
-    form->music().Close();
+    form->music().close();
     form->showMinimized();
     auto* events = item<ApplicationEvents>("ApplicationEvents");
     ASSERT_NE(events, nullptr);
     EXPECT_NO_THROW(emit events->restored(events));
     form->showNormal();
-    EXPECT_FALSE(form->music().IsOpen());
+    EXPECT_FALSE(form->music().isOpen());
     EXPECT_TRUE(QDir(dir.path()).entryList({"Except*.log"}).isEmpty()) << "an error was logged";
 }
 
@@ -603,8 +603,8 @@ TEST_F(RibbonTest, ClickOnTheTrackMovesTheThumbThereAndSetsTheLine) {
     RibbonSlider* slider = effectsSlider();
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, 8));
     EXPECT_NEAR(slider->value(), 49000, 4000);
-    ASSERT_FALSE(mixer->Sets.empty());
-    EXPECT_EQ(mixer->Sets.back().Left, slider->value());
+    ASSERT_FALSE(mixer->sets.empty());
+    EXPECT_EQ(mixer->sets.back().left, slider->value());
     QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(1, 8));
     EXPECT_EQ(slider->value(), 0);
 }

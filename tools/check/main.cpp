@@ -1,7 +1,7 @@
 // cratewright-check: plays a movement file on a level map through the game session, with the same
 // rules as the game, then tells whether the level is solved.
 #include "levels/GameSession.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -20,7 +20,7 @@ void printError(const QString& text) {
 
 char cellSymbol(const LevelState& state, int column, int row) {
     const uint8_t code = state.board[column][row];
-    if (state.worker == TCell{column, row}) return code == CellTarget ? '+' : '@';
+    if (state.worker == Cell{column, row}) return code == CellTarget ? '+' : '@';
     switch (code) {
     case CellWall:
         return '#';
@@ -57,8 +57,8 @@ QByteArray boardText(const LevelState& state) {
 
 int cratesOffTarget(const LevelState& state) {
     int count = 0;
-    for (const TCell& crate : state.crates)
-        if (state.board[crate.Column][crate.Row] != CellCrateOnTarget) ++count;
+    for (const Cell& crate : state.crates)
+        if (state.board[crate.column][crate.row] != CellCrateOnTarget) ++count;
     return count;
 }
 
@@ -78,13 +78,13 @@ int main(int argc, char** argv) {
     GameSession session;
     bool completed = false;
     QObject::connect(&session, &GameSession::levelCompleted, [&completed] { completed = true; });
-    TMovementRecording moves;
+    MovementRecording moves;
     try {
         session.startMapFile(args[0]);
         if (!session.levelHasWorkerStart())
             printError(QStringLiteral("warning: the map has no worker start (\"3\"); the worker starts at "
                                       "column 1, row 1 as in a freshly started game"));
-        if (args.size() == 2) moves = TMovementRecording::LoadFromFile(args[1]);
+        if (args.size() == 2) moves = MovementRecording::loadFromFile(args[1]);
     } catch (const std::exception& e) {
         printError(errorText(e));
         return kExitError;
@@ -93,13 +93,13 @@ int main(int argc, char** argv) {
     bool finishedWithC = false;
     qint64 unused = 0;
     uint8_t byte = 0;
-    while (moves.Read(byte)) {
+    while (moves.read(byte)) {
         const std::optional<GameKey> key = keyFromMovementByte(byte);
         if (key) session.press(*key);
         if (completed) {
             finishedWithC = key == GameKey::Finish;
             // The game leaves the level here; any further keys would belong to the next one.
-            unused = moves.Size() - moves.Position();
+            unused = moves.size() - moves.position();
             break;
         }
     }

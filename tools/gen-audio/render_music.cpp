@@ -3,7 +3,7 @@
 //
 //     render_music OUT_DIR piece.mid...
 #include "audio/AudioSystem.h"
-#include "audio/MediaPlayer.h"
+#include "audio/MusicPlayer.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -63,18 +63,18 @@ int main(int argc, char** argv) {
         setenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit().constData(), 1);
         AudioSystem::instance().start();
         {
-            TMediaPlayer player;
-            player.FileName = musicFilePath(piece);
+            MusicPlayer player;
+            player.fileName = musicFilePath(piece);
             try {
-                player.Open();
-            } catch (const EMCIDeviceError& e) {
+                player.open();
+            } catch (const MusicDeviceError& e) {
                 std::fprintf(stderr, "%s: %s\n", argv[i], e.what());
                 ++failures;
                 AudioSystem::instance().shutdown();
                 continue;
             }
-            player.Play();
-            while (player.Mode() == TMPModes::mpPlaying)
+            player.play();
+            while (player.mode() == PlayerMode::Playing)
                 QThread::msleep(5);
             QThread::msleep(50);
         }

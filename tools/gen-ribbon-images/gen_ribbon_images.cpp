@@ -437,8 +437,8 @@ QImage renderApplicationPicture(int scale) {
 }
 
 struct Picture {
-    QString RelativePath; // below src/ui/images/ribbon/, without the scale suffix and extension
-    std::function<QImage(int scale)> Render;
+    QString relativePath; // below src/ui/images/ribbon/, without the scale suffix and extension
+    std::function<QImage(int scale)> render;
 };
 
 std::vector<Picture> allPictures() {
@@ -454,7 +454,7 @@ std::vector<Picture> allPictures() {
 }
 
 QString fileName(const Picture& picture, int scale) {
-    return picture.RelativePath + QString::fromLatin1(kScaleSuffix[scale - 1]) + QStringLiteral(".png");
+    return picture.relativePath + QString::fromLatin1(kScaleSuffix[scale - 1]) + QStringLiteral(".png");
 }
 
 int writeAll(const QString& repository) {
@@ -468,7 +468,7 @@ int writeAll(const QString& repository) {
             const QString name = fileName(picture, scale);
             const QString path = out.filePath(name);
             QDir().mkpath(QFileInfo(path).absolutePath());
-            if (!picture.Render(scale).save(path, "PNG")) {
+            if (!picture.render(scale).save(path, "PNG")) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return 1;
             }
@@ -492,7 +492,7 @@ int checkAll(const QString& repository) {
             const QString name = fileName(picture, scale);
             const QImage committed =
                 QImage(out.filePath(name)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            if (committed != picture.Render(scale)) {
+            if (committed != picture.render(scale)) {
                 std::fprintf(stderr, "%s differs from its drawing\n", qPrintable(name));
                 ++differences;
             }
@@ -512,7 +512,7 @@ int writeSheet(const QString& path) {
         const int x = static_cast<int>(i % 8) * cell;
         const int y = static_cast<int>(i / 8) * cell * 2;
         p.fillRect(x, y + cell, cell, cell, hex(0x303338));
-        const QImage image = pictures[i].Render(1);
+        const QImage image = pictures[i].render(1);
         const QImage big = image.scaled(image.size() * 4, Qt::KeepAspectRatio, Qt::FastTransformation);
         p.drawImage(x + 8, y + 8, big);
         p.drawImage(x + 8, y + cell + 8, big);

@@ -3,7 +3,7 @@
 
 #include "PushBoard.h"
 
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QFile>
 

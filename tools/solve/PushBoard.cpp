@@ -7,7 +7,7 @@
 namespace solve {
 
 PushBoard::PushBoard(const SolverLevel& level)
-    : FWall(Cells, 1), FTarget(Cells, 0), FDead(Cells, 1), FHeld(Cells, 0) {
+    : m_wall(Cells, 1), m_target(Cells, 0), m_dead(Cells, 1), m_held(Cells, 0) {
     std::vector<std::uint8_t> open(Cells, 0);
     for (int row = 0; row < SolverLevel::Rows; ++row)
         for (int column = 0; column < SolverLevel::Columns; ++column)
@@ -16,14 +16,14 @@ PushBoard::PushBoard(const SolverLevel& level)
     // The worker's area: every cell it could reach if crates were no obstacle. Everything else is a
     // wall to the solver, so the search never looks at it.
     if (level.hasWorker) {
-        FWorkerStart = cellOf(level.worker.column, level.worker.row);
-        std::vector<int> queue{FWorkerStart};
-        FWall[static_cast<std::size_t>(FWorkerStart)] = 0;
+        m_workerStart = cellOf(level.worker.column, level.worker.row);
+        std::vector<int> queue{m_workerStart};
+        m_wall[static_cast<std::size_t>(m_workerStart)] = 0;
         for (std::size_t i = 0; i < queue.size(); ++i)
             for (int step : Step) {
                 const int next = queue[i] + step;
-                if (open[static_cast<std::size_t>(next)] && FWall[static_cast<std::size_t>(next)]) {
-                    FWall[static_cast<std::size_t>(next)] = 0;
+                if (open[static_cast<std::size_t>(next)] && m_wall[static_cast<std::size_t>(next)]) {
+                    m_wall[static_cast<std::size_t>(next)] = 0;
                     queue.push_back(next);
                 }
             }
@@ -32,28 +32,28 @@ PushBoard::PushBoard(const SolverLevel& level)
         for (int column = 0; column < SolverLevel::Columns; ++column) {
             const int cell = cellOf(column, row);
             if (!isWall(cell) && level.at(column, row) == Terrain::Target) {
-                FTarget[static_cast<std::size_t>(cell)] = 1;
-                FTargets.push_back(cell);
+                m_target[static_cast<std::size_t>(cell)] = 1;
+                m_targets.push_back(cell);
             }
         }
     for (const GridCell& crate : level.crates) {
         const int cell = cellOf(crate.column, crate.row);
         if (isWall(cell))
-            ++FWalledOffCrates;
+            ++m_walledOffCrates;
         else
-            FCrates.push_back(cell);
+            m_crates.push_back(cell);
     }
-    std::sort(FCrates.begin(), FCrates.end());
+    std::sort(m_crates.begin(), m_crates.end());
 
     // Push distances, found backwards: a crate on `cell` reaches `cell + step` with the worker on
     // `cell - step`, so from a target we pull the crate one cell at a time with the worker walking
     // ahead of it. Other crates and whether the worker can get round are ignored, which keeps the
     // distance a lower bound and the dead squares certainly dead.
-    FDistance.assign(FTargets.size() * Cells, Unreachable);
-    for (std::size_t t = 0; t < FTargets.size(); ++t) {
-        std::uint16_t* distance = FDistance.data() + t * Cells;
-        std::vector<int> queue{FTargets[t]};
-        distance[FTargets[t]] = 0;
+    m_distance.assign(m_targets.size() * Cells, Unreachable);
+    for (std::size_t t = 0; t < m_targets.size(); ++t) {
+        std::uint16_t* distance = m_distance.data() + t * Cells;
+        std::vector<int> queue{m_targets[t]};
+        distance[m_targets[t]] = 0;
         for (std::size_t i = 0; i < queue.size(); ++i) {
             const int cell = queue[i];
             for (int step : Step) {
@@ -64,7 +64,7 @@ PushBoard::PushBoard(const SolverLevel& level)
             }
         }
         for (int cell = 0; cell < Cells; ++cell)
-            if (distance[cell] != Unreachable) FDead[static_cast<std::size_t>(cell)] = 0;
+            if (distance[cell] != Unreachable) m_dead[static_cast<std::size_t>(cell)] = 0;
     }
 }
 
@@ -78,12 +78,12 @@ bool PushBoard::isFrozenDeadlock(const std::vector<std::uint8_t>& crateMap, int 
 // a wall, so that two crates holding each other (a square of four, a pair against a wall) are seen
 // as frozen together. Only crates whose freeze the answer relies on decide `offTarget`.
 bool PushBoard::frozen(const std::vector<std::uint8_t>& crateMap, int cell, bool& offTarget) const {
-    FHeld[static_cast<std::size_t>(cell)] = 1;
+    m_held[static_cast<std::size_t>(cell)] = 1;
     bool horizontalOff = false;
     bool verticalOff = false;
     const bool result =
         axisBlocked(crateMap, cell, 1, horizontalOff) && axisBlocked(crateMap, cell, Width, verticalOff);
-    FHeld[static_cast<std::size_t>(cell)] = 0;
+    m_held[static_cast<std::size_t>(cell)] = 0;
     if (result) offTarget = !isTarget(cell) || horizontalOff || verticalOff;
     return result;
 }
@@ -92,7 +92,7 @@ bool PushBoard::axisBlocked(const std::vector<std::uint8_t>& crateMap, int cell,
                             bool& offTarget) const {
     const int before = cell - step;
     const int after = cell + step;
-    auto solid = [&](int c) { return isWall(c) || FHeld[static_cast<std::size_t>(c)] != 0; };
+    auto solid = [&](int c) { return isWall(c) || m_held[static_cast<std::size_t>(c)] != 0; };
     if (solid(before) || solid(after)) return true;
     if (isDead(before) && isDead(after)) return true;
     for (int side : {before, after}) {

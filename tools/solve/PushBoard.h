@@ -26,22 +26,22 @@ class PushBoard {
     static int cellOf(int column, int row) { return (row + 1) * Width + column + 1; }
     static GridCell gridOf(int cell) { return {cell % Width - 1, cell / Width - 1}; }
 
-    bool isWall(int cell) const { return FWall[static_cast<std::size_t>(cell)] != 0; }
-    bool isTarget(int cell) const { return FTarget[static_cast<std::size_t>(cell)] != 0; }
+    bool isWall(int cell) const { return m_wall[static_cast<std::size_t>(cell)] != 0; }
+    bool isTarget(int cell) const { return m_target[static_cast<std::size_t>(cell)] != 0; }
     // A crate pushed onto a dead square can never reach a target again, whatever the other crates do.
-    bool isDead(int cell) const { return FDead[static_cast<std::size_t>(cell)] != 0; }
+    bool isDead(int cell) const { return m_dead[static_cast<std::size_t>(cell)] != 0; }
 
-    int workerStart() const { return FWorkerStart; }
+    int workerStart() const { return m_workerStart; }
     // The crates the worker can reach, sorted by cell; crates walled off from it are counted apart.
-    const std::vector<int>& crates() const { return FCrates; }
-    int walledOffCrates() const { return FWalledOffCrates; }
+    const std::vector<int>& crates() const { return m_crates; }
+    int walledOffCrates() const { return m_walledOffCrates; }
     // The targets inside the worker's area.
-    const std::vector<int>& targets() const { return FTargets; }
+    const std::vector<int>& targets() const { return m_targets; }
 
     // The fewest pushes that bring a crate from `cell` to target number `target` on an otherwise
     // empty board, or Unreachable.
     int pushDistance(int target, int cell) const {
-        return FDistance[static_cast<std::size_t>(target) * Cells + static_cast<std::size_t>(cell)];
+        return m_distance[static_cast<std::size_t>(target) * Cells + static_cast<std::size_t>(cell)];
     }
 
     // Whether the crate on `cell` can never move again (it is frozen on both axes by walls, dead
@@ -53,16 +53,16 @@ class PushBoard {
     bool frozen(const std::vector<std::uint8_t>& crateMap, int cell, bool& offTarget) const;
     bool axisBlocked(const std::vector<std::uint8_t>& crateMap, int cell, int step, bool& offTarget) const;
 
-    std::vector<std::uint8_t> FWall;
-    std::vector<std::uint8_t> FTarget;
-    std::vector<std::uint8_t> FDead;
-    std::vector<std::uint16_t> FDistance;
-    std::vector<int> FTargets;
-    std::vector<int> FCrates;
-    int FWalledOffCrates = 0;
-    int FWorkerStart = -1;
+    std::vector<std::uint8_t> m_wall;
+    std::vector<std::uint8_t> m_target;
+    std::vector<std::uint8_t> m_dead;
+    std::vector<std::uint16_t> m_distance;
+    std::vector<int> m_targets;
+    std::vector<int> m_crates;
+    int m_walledOffCrates = 0;
+    int m_workerStart = -1;
     // Crates taken for walls while a freeze test looks at the crates around them.
-    mutable std::vector<std::uint8_t> FHeld;
+    mutable std::vector<std::uint8_t> m_held;
 };
 
 } // namespace solve

@@ -36,75 +36,75 @@ struct Push {
 // solution still needs, which makes it an admissible bound for A*.
 class MatchingBound {
   public:
-    explicit MatchingBound(const PushBoard& board) : FBoard(board) {
+    explicit MatchingBound(const PushBoard& board) : m_board(board) {
         const std::size_t m = board.targets().size();
         FU.resize(board.crates().size() + 1);
         FV.resize(m + 1);
-        FOwner.resize(m + 1);
-        FWay.resize(m + 1);
-        FMin.resize(m + 1);
-        FUsed.resize(m + 1);
+        m_owner.resize(m + 1);
+        m_way.resize(m + 1);
+        m_min.resize(m + 1);
+        m_used.resize(m + 1);
     }
 
     int operator()(const std::uint16_t* crates, int n) {
-        const int m = static_cast<int>(FBoard.targets().size());
+        const int m = static_cast<int>(m_board.targets().size());
         auto cost = [&](int crate, int target) {
-            const int d = FBoard.pushDistance(target, crates[crate]);
+            const int d = m_board.pushDistance(target, crates[crate]);
             return d == PushBoard::Unreachable ? NoPath : d;
         };
         std::fill(FU.begin(), FU.end(), 0);
         std::fill(FV.begin(), FV.end(), 0);
-        std::fill(FOwner.begin(), FOwner.end(), 0);
+        std::fill(m_owner.begin(), m_owner.end(), 0);
         for (int i = 1; i <= n; ++i) {
-            FOwner[0] = i;
+            m_owner[0] = i;
             int j0 = 0;
-            std::fill(FMin.begin(), FMin.end(), Unbounded);
-            std::fill(FUsed.begin(), FUsed.end(), 0);
+            std::fill(m_min.begin(), m_min.end(), Unbounded);
+            std::fill(m_used.begin(), m_used.end(), 0);
             do {
-                FUsed[static_cast<std::size_t>(j0)] = 1;
-                const int i0 = FOwner[static_cast<std::size_t>(j0)];
+                m_used[static_cast<std::size_t>(j0)] = 1;
+                const int i0 = m_owner[static_cast<std::size_t>(j0)];
                 int delta = Unbounded;
                 int j1 = 0;
                 for (int j = 1; j <= m; ++j) {
-                    if (FUsed[static_cast<std::size_t>(j)]) continue;
+                    if (m_used[static_cast<std::size_t>(j)]) continue;
                     const int cur = cost(i0 - 1, j - 1) - FU[static_cast<std::size_t>(i0)] -
                                     FV[static_cast<std::size_t>(j)];
-                    if (cur < FMin[static_cast<std::size_t>(j)]) {
-                        FMin[static_cast<std::size_t>(j)] = cur;
-                        FWay[static_cast<std::size_t>(j)] = j0;
+                    if (cur < m_min[static_cast<std::size_t>(j)]) {
+                        m_min[static_cast<std::size_t>(j)] = cur;
+                        m_way[static_cast<std::size_t>(j)] = j0;
                     }
-                    if (FMin[static_cast<std::size_t>(j)] < delta) {
-                        delta = FMin[static_cast<std::size_t>(j)];
+                    if (m_min[static_cast<std::size_t>(j)] < delta) {
+                        delta = m_min[static_cast<std::size_t>(j)];
                         j1 = j;
                     }
                 }
                 for (int j = 0; j <= m; ++j) {
-                    if (FUsed[static_cast<std::size_t>(j)]) {
-                        FU[static_cast<std::size_t>(FOwner[static_cast<std::size_t>(j)])] += delta;
+                    if (m_used[static_cast<std::size_t>(j)]) {
+                        FU[static_cast<std::size_t>(m_owner[static_cast<std::size_t>(j)])] += delta;
                         FV[static_cast<std::size_t>(j)] -= delta;
                     } else {
-                        FMin[static_cast<std::size_t>(j)] -= delta;
+                        m_min[static_cast<std::size_t>(j)] -= delta;
                     }
                 }
                 j0 = j1;
-            } while (FOwner[static_cast<std::size_t>(j0)] != 0);
+            } while (m_owner[static_cast<std::size_t>(j0)] != 0);
             do {
-                const int j1 = FWay[static_cast<std::size_t>(j0)];
-                FOwner[static_cast<std::size_t>(j0)] = FOwner[static_cast<std::size_t>(j1)];
+                const int j1 = m_way[static_cast<std::size_t>(j0)];
+                m_owner[static_cast<std::size_t>(j0)] = m_owner[static_cast<std::size_t>(j1)];
                 j0 = j1;
             } while (j0 != 0);
         }
         int total = 0;
         for (int j = 1; j <= m; ++j)
-            if (FOwner[static_cast<std::size_t>(j)] != 0)
-                total += cost(FOwner[static_cast<std::size_t>(j)] - 1, j - 1);
+            if (m_owner[static_cast<std::size_t>(j)] != 0)
+                total += cost(m_owner[static_cast<std::size_t>(j)] - 1, j - 1);
         return total >= NoPath ? Infinite : total;
     }
 
   private:
-    const PushBoard& FBoard;
-    std::vector<int> FU, FV, FOwner, FWay, FMin;
-    std::vector<std::uint8_t> FUsed;
+    const PushBoard& m_board;
+    std::vector<int> FU, FV, m_owner, m_way, m_min;
+    std::vector<std::uint8_t> m_used;
 };
 
 // Fixed random numbers for hashing positions, the same in every run so that solutions are
@@ -130,53 +130,53 @@ class Search {
     enum class End { Solved, Exhausted, TimeLimit, StateLimit };
 
     Search(const PushBoard& board, std::size_t stateLimit, Clock::time_point deadline, int weight)
-        : FBoard(board), FCount(static_cast<int>(board.crates().size())), FStateLimit(stateLimit),
-          FDeadline(deadline), FWeight(weight), FBound(board), FCrateMap(PushBoard::Cells, 0),
-          FStamp(PushBoard::Cells, 0), FReachMap(PushBoard::Cells, 0), FCorral(PushBoard::Cells, 0),
-          FFence(PushBoard::Cells, 0) {
+        : m_board(board), m_count(static_cast<int>(board.crates().size())), m_stateLimit(stateLimit),
+          m_deadline(deadline), m_weight(weight), m_bound(board), m_crateMap(PushBoard::Cells, 0),
+          m_stamp(PushBoard::Cells, 0), m_reachMap(PushBoard::Cells, 0), m_corral(PushBoard::Cells, 0),
+          m_fence(PushBoard::Cells, 0) {
         for (int cell = 0; cell < PushBoard::Cells; ++cell)
-            if (board.isWall(cell)) FStamp[static_cast<std::size_t>(cell)] = WallStamp;
+            if (board.isWall(cell)) m_stamp[static_cast<std::size_t>(cell)] = WallStamp;
     }
 
     End run() {
         std::vector<std::uint16_t> start(board().crates().begin(), board().crates().end());
-        const int h = FBound(start.data(), FCount);
+        const int h = m_bound(start.data(), m_count);
         if (h >= Infinite) return End::Exhausted;
         const int worker = normalisedWorker(board().workerStart(), start.data());
         std::uint64_t hash = 0;
         for (auto c : start)
             hash ^= zobrist().crate[c];
-        FSlots.assign(1u << 16, 0);
+        m_slots.assign(1u << 16, 0);
         add(start.data(), worker, hash, 0, std::min(h, DeadEnd - 1), NoParent, 0, 0);
 
-        while (!FOpen.empty()) {
-            const Entry entry = FOpen.top();
-            FOpen.pop();
-            const Node node = FNodes[entry.node];
+        while (!m_open.empty()) {
+            const Entry entry = m_open.top();
+            m_open.pop();
+            const Node node = m_nodes[entry.node];
             if (entry.g != node.g) continue; // a cheaper way here was found after this entry
             if (node.h == 0) {
-                FGoal = entry.node;
+                m_goal = entry.node;
                 return End::Solved;
             }
             // Reading the clock costs far less than an expansion, even on the smallest board.
-            if (Clock::now() >= FDeadline) return End::TimeLimit;
+            if (Clock::now() >= m_deadline) return End::TimeLimit;
             // A node counts pushes in 16 bits; a path that long is given up rather than wrapped.
             if (node.g >= DeadEnd - 1) {
-                FCutShort = true;
+                m_cutShort = true;
                 continue;
             }
             expand(entry.node);
-            if (FNodes.size() >= FStateLimit) return End::StateLimit;
+            if (m_nodes.size() >= m_stateLimit) return End::StateLimit;
         }
-        return FCutShort ? End::StateLimit : End::Exhausted;
+        return m_cutShort ? End::StateLimit : End::Exhausted;
     }
 
-    std::size_t states() const { return FNodes.size(); }
+    std::size_t states() const { return m_nodes.size(); }
 
     std::vector<Push> solution() const {
         std::vector<Push> pushes;
-        for (std::uint32_t n = FGoal; FNodes[n].parent != NoParent; n = FNodes[n].parent)
-            pushes.push_back({FNodes[n].pushFrom, FNodes[n].direction});
+        for (std::uint32_t n = m_goal; m_nodes[n].parent != NoParent; n = m_nodes[n].parent)
+            pushes.push_back({m_nodes[n].pushFrom, m_nodes[n].direction});
         std::reverse(pushes.begin(), pushes.end());
         return pushes;
     }
@@ -205,93 +205,93 @@ class Search {
         bool operator<(const Entry& other) const { return f != other.f ? f > other.f : h > other.h; }
     };
 
-    const PushBoard& board() const { return FBoard; }
+    const PushBoard& board() const { return m_board; }
 
-    std::uint32_t priority(int g, int h) const { return static_cast<std::uint32_t>(g + FWeight * h); }
+    std::uint32_t priority(int g, int h) const { return static_cast<std::uint32_t>(g + m_weight * h); }
 
     const std::uint16_t* cratesOf(std::uint32_t node) const {
-        return FCrates.data() + static_cast<std::size_t>(node) * static_cast<std::size_t>(FCount);
+        return m_crates.data() + static_cast<std::size_t>(node) * static_cast<std::size_t>(m_count);
     }
 
     // A new stamp for a walk; walls keep the highest stamp for good, so one comparison tells a cell
     // that is taken (wall, crate or already visited) from a free one.
     std::uint32_t nextStamp() {
-        if (++FStampNow == WallStamp) {
-            for (auto& stamp : FStamp)
+        if (++m_stampNow == WallStamp) {
+            for (auto& stamp : m_stamp)
                 if (stamp != WallStamp) stamp = 0;
-            FStampNow = 1;
+            m_stampNow = 1;
         }
-        return FStampNow;
+        return m_stampNow;
     }
 
-    // Walks the worker's region from `from` among `crates` into FQueue and returns its smallest
+    // Walks the worker's region from `from` among `crates` into m_queue and returns its smallest
     // cell: one name for the whole region, so positions that differ only by where the worker
     // stands inside it are stored once.
     int normalisedWorker(int from, const std::uint16_t* crates) {
         const std::uint32_t now = nextStamp();
-        for (int i = 0; i < FCount; ++i)
-            FStamp[crates[i]] = now;
+        for (int i = 0; i < m_count; ++i)
+            m_stamp[crates[i]] = now;
         int best = from;
-        FQueue.clear();
-        FQueue.push_back(static_cast<std::uint16_t>(from));
-        FStamp[static_cast<std::size_t>(from)] = now;
-        for (std::size_t i = 0; i < FQueue.size(); ++i) {
-            const int cell = FQueue[i];
+        m_queue.clear();
+        m_queue.push_back(static_cast<std::uint16_t>(from));
+        m_stamp[static_cast<std::size_t>(from)] = now;
+        for (std::size_t i = 0; i < m_queue.size(); ++i) {
+            const int cell = m_queue[i];
             best = std::min(best, cell);
             for (int step : PushBoard::Step) {
                 const int next = cell + step;
-                if (FStamp[static_cast<std::size_t>(next)] >= now) continue;
-                FStamp[static_cast<std::size_t>(next)] = now;
-                FQueue.push_back(static_cast<std::uint16_t>(next));
+                if (m_stamp[static_cast<std::size_t>(next)] >= now) continue;
+                m_stamp[static_cast<std::size_t>(next)] = now;
+                m_queue.push_back(static_cast<std::uint16_t>(next));
             }
         }
         return best;
     }
 
     void expand(std::uint32_t index) {
-        const Node node = FNodes[index];
-        const std::uint64_t crateHash = FCrateHash[index];
-        std::copy(cratesOf(index), cratesOf(index) + FCount, FCurrent.begin());
-        for (int i = 0; i < FCount; ++i)
-            FCrateMap[FCurrent[static_cast<std::size_t>(i)]] = 1;
+        const Node node = m_nodes[index];
+        const std::uint64_t crateHash = m_crateHash[index];
+        std::copy(cratesOf(index), cratesOf(index) + m_count, m_current.begin());
+        for (int i = 0; i < m_count; ++i)
+            m_crateMap[m_current[static_cast<std::size_t>(i)]] = 1;
 
         // Where the worker can walk now.
-        const int reachMin = normalisedWorker(node.worker, FCurrent.data());
-        std::fill(FReachMap.begin(), FReachMap.end(), 0);
+        const int reachMin = normalisedWorker(node.worker, m_current.data());
+        std::fill(m_reachMap.begin(), m_reachMap.end(), 0);
         int reachSecond = PushBoard::Cells;
-        for (auto cell : FQueue) {
-            FReachMap[cell] = 1;
+        for (auto cell : m_queue) {
+            m_reachMap[cell] = 1;
             if (cell != reachMin) reachSecond = std::min(reachSecond, static_cast<int>(cell));
         }
 
         collectPushes();
-        for (const Push& push : FPushes) {
+        for (const Push& push : m_pushes) {
             const int from = push.from;
             const int step = PushBoard::Step[static_cast<std::size_t>(push.direction)];
             const int to = from + step;
-            FCrateMap[static_cast<std::size_t>(from)] = 0;
-            FCrateMap[static_cast<std::size_t>(to)] = 1;
+            m_crateMap[static_cast<std::size_t>(from)] = 0;
+            m_crateMap[static_cast<std::size_t>(to)] = 1;
             if (!deadlockAfterPush(to)) {
                 // The child's crates, still sorted: the moved crate slides into its place.
                 const auto at = static_cast<std::size_t>(
-                    std::find(FCurrent.begin(), FCurrent.begin() + FCount, from) - FCurrent.begin());
-                std::copy(FCurrent.begin(), FCurrent.begin() + FCount, FChild.begin());
+                    std::find(m_current.begin(), m_current.begin() + m_count, from) - m_current.begin());
+                std::copy(m_current.begin(), m_current.begin() + m_count, m_child.begin());
                 std::size_t k = at;
-                FChild[k] = static_cast<std::uint16_t>(to);
-                while (k > 0 && FChild[k - 1] > to)
-                    std::swap(FChild[k - 1], FChild[k]), --k;
-                while (k + 1 < static_cast<std::size_t>(FCount) && FChild[k + 1] < to)
-                    std::swap(FChild[k + 1], FChild[k]), ++k;
+                m_child[k] = static_cast<std::uint16_t>(to);
+                while (k > 0 && m_child[k - 1] > to)
+                    std::swap(m_child[k - 1], m_child[k]), --k;
+                while (k + 1 < static_cast<std::size_t>(m_count) && m_child[k + 1] < to)
+                    std::swap(m_child[k + 1], m_child[k]), ++k;
                 const int worker = childWorker(from, to, reachMin, reachSecond);
                 const std::uint64_t hash = crateHash ^ zobrist().crate[static_cast<std::size_t>(from)] ^
                                            zobrist().crate[static_cast<std::size_t>(to)];
-                consider(FChild.data(), worker, hash, node.g + 1, index, from, push.direction);
+                consider(m_child.data(), worker, hash, node.g + 1, index, from, push.direction);
             }
-            FCrateMap[static_cast<std::size_t>(to)] = 0;
-            FCrateMap[static_cast<std::size_t>(from)] = 1;
+            m_crateMap[static_cast<std::size_t>(to)] = 0;
+            m_crateMap[static_cast<std::size_t>(from)] = 1;
         }
-        for (int i = 0; i < FCount; ++i)
-            FCrateMap[FCurrent[static_cast<std::size_t>(i)]] = 0;
+        for (int i = 0; i < m_count; ++i)
+            m_crateMap[m_current[static_cast<std::size_t>(i)]] = 0;
     }
 
     // Every push the worker can make now onto a square that is not dead; or, when the crates fence
@@ -299,77 +299,77 @@ class Search {
     // area, only those pushes (PI-corral pruning). Any solution has to open such an area some time,
     // and the pushes elsewhere can wait until it is open without costing a push more.
     void collectPushes() {
-        FPushes.clear();
-        for (int i = 0; i < FCount; ++i) {
-            const int from = FCurrent[static_cast<std::size_t>(i)];
+        m_pushes.clear();
+        for (int i = 0; i < m_count; ++i) {
+            const int from = m_current[static_cast<std::size_t>(i)];
             for (int d = 0; d < 4; ++d) {
                 const int step = PushBoard::Step[static_cast<std::size_t>(d)];
                 const int to = from + step;
-                if (FReachMap[static_cast<std::size_t>(from - step)] && !board().isWall(to) &&
-                    !FCrateMap[static_cast<std::size_t>(to)] && !board().isDead(to))
-                    FPushes.push_back({from, d});
+                if (m_reachMap[static_cast<std::size_t>(from - step)] && !board().isWall(to) &&
+                    !m_crateMap[static_cast<std::size_t>(to)] && !board().isDead(to))
+                    m_pushes.push_back({from, d});
             }
         }
-        if (FPushes.size() <= 1) return;
+        if (m_pushes.size() <= 1) return;
 
-        std::vector<Push>& best = FCorralPushes;
+        std::vector<Push>& best = m_corralPushes;
         bool found = false;
-        if (FCorralId > 0xF0000000u) {
-            std::fill(FCorral.begin(), FCorral.end(), 0);
-            std::fill(FFence.begin(), FFence.end(), 0);
-            FCorralId = 0;
+        if (m_corralId > 0xF0000000u) {
+            std::fill(m_corral.begin(), m_corral.end(), 0);
+            std::fill(m_fence.begin(), m_fence.end(), 0);
+            m_corralId = 0;
         }
-        const std::uint32_t first = ++FCorralId;
-        for (int i = 0; i < FCount; ++i) {
-            const int crate = FCurrent[static_cast<std::size_t>(i)];
+        const std::uint32_t first = ++m_corralId;
+        for (int i = 0; i < m_count; ++i) {
+            const int crate = m_current[static_cast<std::size_t>(i)];
             for (int step : PushBoard::Step) {
                 const int start = crate + step;
-                if (board().isWall(start) || FCrateMap[static_cast<std::size_t>(start)] ||
-                    FReachMap[static_cast<std::size_t>(start)] ||
-                    FCorral[static_cast<std::size_t>(start)] >= first)
+                if (board().isWall(start) || m_crateMap[static_cast<std::size_t>(start)] ||
+                    m_reachMap[static_cast<std::size_t>(start)] ||
+                    m_corral[static_cast<std::size_t>(start)] >= first)
                     continue;
-                const std::uint32_t id = FCorralId++;
-                if (corralPushes(start, id, FTrial) && (!found || FTrial.size() < best.size())) {
-                    best.swap(FTrial);
+                const std::uint32_t id = m_corralId++;
+                if (corralPushes(start, id, m_trial) && (!found || m_trial.size() < best.size())) {
+                    best.swap(m_trial);
                     found = true;
                 }
             }
         }
-        if (found && best.size() < FPushes.size()) FPushes.swap(best);
+        if (found && best.size() < m_pushes.size()) m_pushes.swap(best);
     }
 
     // Fills the corral that holds `start` with `id` and, when it is an unfinished PI-corral,
     // collects its pushes into `pushes` and answers true.
     bool corralPushes(int start, std::uint32_t id, std::vector<Push>& pushes) {
-        auto inCorral = [&](int cell) { return FCorral[static_cast<std::size_t>(cell)] == id; };
-        FCorralCells.clear();
-        FCorralCells.push_back(static_cast<std::uint16_t>(start));
-        FCorral[static_cast<std::size_t>(start)] = id;
+        auto inCorral = [&](int cell) { return m_corral[static_cast<std::size_t>(cell)] == id; };
+        m_corralCells.clear();
+        m_corralCells.push_back(static_cast<std::uint16_t>(start));
+        m_corral[static_cast<std::size_t>(start)] = id;
         bool targetInside = board().isTarget(start);
-        for (std::size_t i = 0; i < FCorralCells.size(); ++i)
+        for (std::size_t i = 0; i < m_corralCells.size(); ++i)
             for (int step : PushBoard::Step) {
-                const int next = FCorralCells[i] + step;
-                if (board().isWall(next) || FCrateMap[static_cast<std::size_t>(next)] || inCorral(next))
+                const int next = m_corralCells[i] + step;
+                if (board().isWall(next) || m_crateMap[static_cast<std::size_t>(next)] || inCorral(next))
                     continue;
-                FCorral[static_cast<std::size_t>(next)] = id;
-                FCorralCells.push_back(static_cast<std::uint16_t>(next));
+                m_corral[static_cast<std::size_t>(next)] = id;
+                m_corralCells.push_back(static_cast<std::uint16_t>(next));
                 targetInside = targetInside || board().isTarget(next);
             }
         // The fence: every crate next to the corral.
-        FFenceCrates.clear();
-        for (auto cell : FCorralCells)
+        m_fenceCrates.clear();
+        for (auto cell : m_corralCells)
             for (int step : PushBoard::Step) {
                 const int side = cell + step;
-                if (FCrateMap[static_cast<std::size_t>(side)] &&
-                    FFence[static_cast<std::size_t>(side)] != id) {
-                    FFence[static_cast<std::size_t>(side)] = id;
-                    FFenceCrates.push_back(static_cast<std::uint16_t>(side));
+                if (m_crateMap[static_cast<std::size_t>(side)] &&
+                    m_fence[static_cast<std::size_t>(side)] != id) {
+                    m_fence[static_cast<std::size_t>(side)] = id;
+                    m_fenceCrates.push_back(static_cast<std::uint16_t>(side));
                 }
             }
-        auto fence = [&](int cell) { return FFence[static_cast<std::size_t>(cell)] == id; };
-        bool unfinished = targetInside && static_cast<std::size_t>(FCount) == board().targets().size();
+        auto fence = [&](int cell) { return m_fence[static_cast<std::size_t>(cell)] == id; };
+        bool unfinished = targetInside && static_cast<std::size_t>(m_count) == board().targets().size();
         pushes.clear();
-        for (auto crate : FFenceCrates) {
+        for (auto crate : m_fenceCrates) {
             unfinished = unfinished || !board().isTarget(crate);
             for (int d = 0; d < 4; ++d) {
                 const int step = PushBoard::Step[static_cast<std::size_t>(d)];
@@ -380,7 +380,7 @@ class Search {
                 if (inCorral(to)) {
                     if (board().isDead(to)) continue;
                     // The worker must be able to make every push into the corral right now.
-                    if (!FReachMap[static_cast<std::size_t>(stand)]) return false;
+                    if (!m_reachMap[static_cast<std::size_t>(stand)]) return false;
                     pushes.push_back({crate, d});
                 } else if (!board().isWall(to) && !fence(to) && !board().isDead(to)) {
                     // A fence crate that might be pushed out some day: the corral may open without
@@ -400,11 +400,11 @@ class Search {
     int childWorker(int from, int to, int reachMin, int reachSecond) {
         for (int step : PushBoard::Step) {
             const int side = from + step;
-            if (side != to && !FReachMap[static_cast<std::size_t>(side)] && !board().isWall(side) &&
-                !FCrateMap[static_cast<std::size_t>(side)])
-                return normalisedWorker(from, FChild.data());
+            if (side != to && !m_reachMap[static_cast<std::size_t>(side)] && !board().isWall(side) &&
+                !m_crateMap[static_cast<std::size_t>(side)])
+                return normalisedWorker(from, m_child.data());
         }
-        if (!FReachMap[static_cast<std::size_t>(to)]) return std::min(reachMin, from);
+        if (!m_reachMap[static_cast<std::size_t>(to)]) return std::min(reachMin, from);
         const int rest = std::min(to == reachMin ? reachSecond : reachMin, from);
         if (ringJoined(to)) return rest;
         // The ring is broken, yet the region may hang together the long way round: walk from the
@@ -413,7 +413,7 @@ class Search {
         int count = 0;
         for (int step : PushBoard::Step) {
             const int side = to + step;
-            if (side != from && !board().isWall(side) && !FCrateMap[static_cast<std::size_t>(side)])
+            if (side != from && !board().isWall(side) && !m_crateMap[static_cast<std::size_t>(side)])
                 wanted[static_cast<std::size_t>(count++)] = side;
         }
         const int walked = walkJoining(from, wanted, count);
@@ -425,23 +425,23 @@ class Search {
     // answers its smallest cell.
     int walkJoining(int from, const std::array<int, 3>& wanted, int count) {
         const std::uint32_t now = nextStamp();
-        for (int i = 0; i < FCount; ++i)
-            FStamp[FChild[static_cast<std::size_t>(i)]] = now;
+        for (int i = 0; i < m_count; ++i)
+            m_stamp[m_child[static_cast<std::size_t>(i)]] = now;
         int best = from;
         int found = 0;
-        FQueue.clear();
-        FQueue.push_back(static_cast<std::uint16_t>(from));
-        FStamp[static_cast<std::size_t>(from)] = now;
-        for (std::size_t i = 0; i < FQueue.size(); ++i) {
-            const int cell = FQueue[i];
+        m_queue.clear();
+        m_queue.push_back(static_cast<std::uint16_t>(from));
+        m_stamp[static_cast<std::size_t>(from)] = now;
+        for (std::size_t i = 0; i < m_queue.size(); ++i) {
+            const int cell = m_queue[i];
             best = std::min(best, cell);
             for (int k = 0; k < count; ++k)
                 if (wanted[static_cast<std::size_t>(k)] == cell && ++found == count) return -1;
             for (int step : PushBoard::Step) {
                 const int next = cell + step;
-                if (FStamp[static_cast<std::size_t>(next)] >= now) continue;
-                FStamp[static_cast<std::size_t>(next)] = now;
-                FQueue.push_back(static_cast<std::uint16_t>(next));
+                if (m_stamp[static_cast<std::size_t>(next)] >= now) continue;
+                m_stamp[static_cast<std::size_t>(next)] = now;
+                m_queue.push_back(static_cast<std::uint16_t>(next));
             }
         }
         return best;
@@ -453,7 +453,7 @@ class Search {
         constexpr int W = PushBoard::Width;
         // Around the cell, each one next to the one before: N, NE, E, SE, S, SW, W, NW.
         static constexpr std::array<int, 8> Ring = {-W, -W + 1, 1, W + 1, W, W - 1, -1, -W - 1};
-        auto free = [&](int c) { return !board().isWall(c) && !FCrateMap[static_cast<std::size_t>(c)]; };
+        auto free = [&](int c) { return !board().isWall(c) && !m_crateMap[static_cast<std::size_t>(c)]; };
         std::array<bool, 8> open{};
         for (std::size_t k = 0; k < 8; ++k)
             open[k] = free(cell + Ring[k]);
@@ -482,10 +482,10 @@ class Search {
 
     // The crate just pushed to `to` may have frozen itself or a neighbour off its target.
     bool deadlockAfterPush(int to) const {
-        if (board().isFrozenDeadlock(FCrateMap, to)) return true;
+        if (board().isFrozenDeadlock(m_crateMap, to)) return true;
         for (int step : PushBoard::Step) {
             const int side = to + step;
-            if (FCrateMap[static_cast<std::size_t>(side)] && board().isFrozenDeadlock(FCrateMap, side))
+            if (m_crateMap[static_cast<std::size_t>(side)] && board().isFrozenDeadlock(m_crateMap, side))
                 return true;
         }
         return false;
@@ -494,92 +494,92 @@ class Search {
     void consider(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g,
                   std::uint32_t parent, int from, int direction) {
         const std::uint64_t key = crateHash ^ zobrist().worker[static_cast<std::size_t>(worker)];
-        const std::size_t mask = FSlots.size() - 1;
+        const std::size_t mask = m_slots.size() - 1;
         for (std::size_t slot = key & mask;; slot = (slot + 1) & mask) {
-            const std::uint32_t found = FSlots[slot];
+            const std::uint32_t found = m_slots[slot];
             if (found == 0) break;
             const std::uint32_t n = found - 1;
-            if (FKeys[n] != key || FNodes[n].worker != worker ||
-                !std::equal(crates, crates + FCount, cratesOf(n)))
+            if (m_keys[n] != key || m_nodes[n].worker != worker ||
+                !std::equal(crates, crates + m_count, cratesOf(n)))
                 continue;
-            Node& node = FNodes[n];
+            Node& node = m_nodes[n];
             if (g < node.g && node.h != DeadEnd) {
                 // A shorter way to a known position: take it, and look at the position again.
                 node.g = static_cast<std::uint16_t>(g);
                 node.parent = parent;
                 node.pushFrom = static_cast<std::uint16_t>(from);
                 node.direction = static_cast<std::uint8_t>(direction);
-                FOpen.push({priority(g, node.h), node.h, node.g, n});
+                m_open.push({priority(g, node.h), node.h, node.g, n});
             }
             return;
         }
         // The bound is only worked out for positions not seen before. A position whose crates
         // cannot all reach a target of their own is kept as a dead end, so it is not weighed again.
         // A smaller bound is still a bound, so a huge one is cut to what a node holds.
-        const int h = FBound(crates, FCount);
+        const int h = m_bound(crates, m_count);
         add(crates, worker, crateHash, g, h < Infinite ? std::min(h, DeadEnd - 1) : DeadEnd, parent, from,
             direction);
     }
 
     void add(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g, int h,
              std::uint32_t parent, int from, int direction) {
-        const auto index = static_cast<std::uint32_t>(FNodes.size());
-        FNodes.push_back({parent, static_cast<std::uint16_t>(worker), static_cast<std::uint16_t>(g),
+        const auto index = static_cast<std::uint32_t>(m_nodes.size());
+        m_nodes.push_back({parent, static_cast<std::uint16_t>(worker), static_cast<std::uint16_t>(g),
                           static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(from),
                           static_cast<std::uint8_t>(direction)});
-        FCrates.insert(FCrates.end(), crates, crates + FCount);
-        FCrateHash.push_back(crateHash);
-        FKeys.push_back(crateHash ^ zobrist().worker[static_cast<std::size_t>(worker)]);
-        if (FNodes.size() * 2 > FSlots.size())
+        m_crates.insert(m_crates.end(), crates, crates + m_count);
+        m_crateHash.push_back(crateHash);
+        m_keys.push_back(crateHash ^ zobrist().worker[static_cast<std::size_t>(worker)]);
+        if (m_nodes.size() * 2 > m_slots.size())
             grow();
         else
             place(index);
         if (h != DeadEnd)
-            FOpen.push({priority(g, h), static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(g), index});
+            m_open.push({priority(g, h), static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(g), index});
     }
 
     void place(std::uint32_t index) {
-        const std::size_t mask = FSlots.size() - 1;
-        std::size_t slot = FKeys[index] & mask;
-        while (FSlots[slot] != 0)
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t slot = m_keys[index] & mask;
+        while (m_slots[slot] != 0)
             slot = (slot + 1) & mask;
-        FSlots[slot] = index + 1;
+        m_slots[slot] = index + 1;
     }
 
     void grow() {
-        FSlots.assign(FSlots.size() * 2, 0);
-        for (std::uint32_t n = 0; n < FNodes.size(); ++n)
+        m_slots.assign(m_slots.size() * 2, 0);
+        for (std::uint32_t n = 0; n < m_nodes.size(); ++n)
             place(n);
     }
 
-    const PushBoard& FBoard;
-    const int FCount;
-    const std::size_t FStateLimit;
-    const Clock::time_point FDeadline;
-    const int FWeight;
-    MatchingBound FBound;
+    const PushBoard& m_board;
+    const int m_count;
+    const std::size_t m_stateLimit;
+    const Clock::time_point m_deadline;
+    const int m_weight;
+    MatchingBound m_bound;
 
-    std::vector<Node> FNodes;
-    std::vector<std::uint16_t> FCrates; // FCount cells per node, sorted
-    std::vector<std::uint64_t> FCrateHash;
-    std::vector<std::uint64_t> FKeys;
-    std::vector<std::uint32_t> FSlots; // open addressing: node index + 1, 0 for an empty slot
-    std::priority_queue<Entry> FOpen;
-    std::uint32_t FGoal = 0;
-    bool FCutShort = false;
+    std::vector<Node> m_nodes;
+    std::vector<std::uint16_t> m_crates; // m_count cells per node, sorted
+    std::vector<std::uint64_t> m_crateHash;
+    std::vector<std::uint64_t> m_keys;
+    std::vector<std::uint32_t> m_slots; // open addressing: node index + 1, 0 for an empty slot
+    std::priority_queue<Entry> m_open;
+    std::uint32_t m_goal = 0;
+    bool m_cutShort = false;
 
     // Scratch space of one expansion.
-    std::vector<std::uint8_t> FCrateMap;
-    std::vector<std::uint32_t> FStamp;
-    std::uint32_t FStampNow = 0;
-    std::vector<std::uint16_t> FQueue;
-    std::vector<std::uint8_t> FReachMap;
-    std::vector<std::uint16_t> FCurrent = std::vector<std::uint16_t>(static_cast<std::size_t>(FCount));
-    std::vector<std::uint16_t> FChild = std::vector<std::uint16_t>(static_cast<std::size_t>(FCount));
-    std::vector<Push> FPushes, FCorralPushes, FTrial;
-    std::vector<std::uint32_t> FCorral, FFence;
-    std::uint32_t FCorralId = 0;
-    std::vector<std::uint16_t> FCorralCells, FFenceCrates;
+    std::vector<std::uint8_t> m_crateMap;
+    std::vector<std::uint32_t> m_stamp;
+    std::uint32_t m_stampNow = 0;
+    std::vector<std::uint16_t> m_queue;
+    std::vector<std::uint8_t> m_reachMap;
+    std::vector<std::uint16_t> m_current = std::vector<std::uint16_t>(static_cast<std::size_t>(m_count));
+    std::vector<std::uint16_t> m_child = std::vector<std::uint16_t>(static_cast<std::size_t>(m_count));
+    std::vector<Push> m_pushes, m_corralPushes, m_trial;
+    std::vector<std::uint32_t> m_corral, m_fence;
+    std::uint32_t m_corralId = 0;
+    std::vector<std::uint16_t> m_corralCells, m_fenceCrates;
 };
 
 // The shortest walk of the worker from `from` to `to` around walls and crates, as keys.

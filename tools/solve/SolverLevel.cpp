@@ -7,11 +7,11 @@ namespace solve {
 
 namespace {
 
-SolverLevel fromMapLevel(const TMapLevel& map) {
+SolverLevel fromMapLevel(const MapLevel& map) {
     SolverLevel level;
     for (int column = 0; column < SolverLevel::Columns; ++column)
         for (int row = 0; row < SolverLevel::Rows; ++row) {
-            const uint8_t code = map.Board[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+            const uint8_t code = map.board[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
             // A crate code without a crate piece (a "5" of the map) refuses every push and every
             // step, exactly like a wall.
             const bool wall = code == CellWall || code == CellCrateOnTarget;
@@ -20,11 +20,11 @@ SolverLevel fromMapLevel(const TMapLevel& map) {
                       : code == CellTarget ? Terrain::Target
                                            : Terrain::Floor);
         }
-    for (const TCell& crate : map.Crates)
-        level.crates.push_back({crate.Column, crate.Row});
-    if (map.WorkerStart) {
+    for (const Cell& crate : map.crates)
+        level.crates.push_back({crate.column, crate.row});
+    if (map.workerStart) {
         level.hasWorker = true;
-        level.worker = {map.WorkerStart->Column, map.WorkerStart->Row};
+        level.worker = {map.workerStart->column, map.workerStart->row};
     }
     return level;
 }

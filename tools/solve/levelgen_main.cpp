@@ -3,7 +3,7 @@
 #include "Solver.h"
 
 #include "recordings/MovementRecording.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
             }
             previousMoves = static_cast<int>(shipped.keys.size());
             if (!solutionDir.isEmpty())
-                TMovementRecording(solve::keysAsBytes(shipped.keys))
-                    .SaveToFile(QDir(solutionDir).filePath(name + QStringLiteral(".cwm")));
+                MovementRecording(solve::keysAsBytes(shipped.keys))
+                    .saveToFile(QDir(solutionDir).filePath(name + QStringLiteral(".cwm")));
         }
         return failures == 0 ? 0 : 1;
     } catch (const std::exception& e) {

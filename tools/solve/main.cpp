@@ -3,7 +3,7 @@
 #include "SolverLevel.h"
 
 #include "recordings/MovementRecording.h"
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         if (outPath.isEmpty()) {
             std::printf("%s\n", solve::keysAsLetters(level, result.keys).c_str());
         } else {
-            TMovementRecording(solve::keysAsBytes(result.keys)).SaveToFile(outPath);
+            MovementRecording(solve::keysAsBytes(result.keys)).saveToFile(outPath);
             std::printf("written to %s\n", qPrintable(outPath));
         }
         return 0;

@@ -2,7 +2,7 @@
 // lines of destination 0.
 #pragma once
 
-#include "audio/Mixer.h"
+#include "audio/AudioMixer.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,10 +14,10 @@ struct _snd_mixer;
 struct _snd_mixer_elem;
 
 // What the line selection needs to know of one simple element.
-struct TAlsaElementInfo {
-    QString Name;
-    unsigned Index = 0;
-    bool HasPlaybackVolume = false;
+struct AlsaElementInfo {
+    QString name;
+    unsigned index = 0;
+    bool hasPlaybackVolume = false;
 };
 
 namespace alsamixer {
@@ -27,31 +27,31 @@ int levelFromRaw(long raw, long min, long max);
 long rawFromLevel(int level, long min, long max);
 // The elements that become source lines, as positions in elements: those with a playback volume, in
 // the order ALSA lists them.
-std::vector<std::size_t> playbackLines(const std::vector<TAlsaElementInfo>& elements);
+std::vector<std::size_t> playbackLines(const std::vector<AlsaElementInfo>& elements);
 // A line's full name: the element's name, with ",index" when several elements share it; at most 64
 // characters.
-QString lineName(const TAlsaElementInfo& element);
+QString lineName(const AlsaElementInfo& element);
 // The line that stands for the output's master level: "Master", or else the first line; -1 without
 // lines.
 int masterLine(const QStringList& lineNames);
 } // namespace alsamixer
 
-class TAlsaMixer final : public TAudioMixer {
+class AlsaMixer final : public AudioMixer {
   public:
     // Opens the playback mixer of an ALSA device; a device that cannot be opened gives a mixer
     // without destinations.
-    explicit TAlsaMixer(const QString& device = QStringLiteral("default"));
-    ~TAlsaMixer() override;
-    TAlsaMixer(const TAlsaMixer&) = delete;
-    TAlsaMixer& operator=(const TAlsaMixer&) = delete;
+    explicit AlsaMixer(const QString& device = QStringLiteral("default"));
+    ~AlsaMixer() override;
+    AlsaMixer(const AlsaMixer&) = delete;
+    AlsaMixer& operator=(const AlsaMixer&) = delete;
 
-    bool GetVolume(int destination, int source, TMixerVolume& volume) const override;
-    void SetVolume(int destination, int source, int left, int right, int mute) override;
+    bool getVolume(int destination, int source, MixerVolume& volume) const override;
+    void setVolume(int destination, int source, int left, int right, int mute) override;
 
   private:
     _snd_mixer_elem* element(int destination, int source) const;
 
-    _snd_mixer* FHandle = nullptr;
-    std::vector<_snd_mixer_elem*> FLines;
-    int FMaster = -1;
+    _snd_mixer* m_handle = nullptr;
+    std::vector<_snd_mixer_elem*> m_lines;
+    int m_master = -1;
 };

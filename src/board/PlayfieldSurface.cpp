@@ -1,20 +1,20 @@
 // The playfield surface and its drawing helpers.
-#include "board/background_Unit.h"
+#include "board/PlayfieldSurface.h"
 
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <algorithm>
 #include <cstring>
 
-int BytesPerPixel(TPixelFormat PixelFormat) {
+int bytesPerPixel(PixelFormat PixelFormat) {
     switch (PixelFormat) {
-    case TPixelFormat::pf8bit:
+    case PixelFormat::pf8bit:
         return 1;
-    case TPixelFormat::pf16bit:
+    case PixelFormat::pf16bit:
         return 2;
-    case TPixelFormat::pf24bit:
+    case PixelFormat::pf24bit:
         return 3;
-    case TPixelFormat::pf32bit:
+    case PixelFormat::pf32bit:
         return 4;
     default:
         return -1;
@@ -49,28 +49,28 @@ QImage newPlayfieldSurface() {
     return surface;
 }
 
-void CopyBitmapToSurface(const TBitmap& Bitmap, uint8_t* Pixels, int X, int Y) {
-    const int n = BytesPerPixel(Bitmap.PixelFormat());
+void copyBitmapToSurface(const Bitmap& Bitmap, uint8_t* Pixels, int X, int Y) {
+    const int n = bytesPerPixel(Bitmap.pixelFormat());
     if (n < 1) throw Exception(QStringLiteral("Unknown pixel format"));
     if (Pixels == nullptr) throw Exception(QStringLiteral("There is no playfield surface to draw on"));
 
     // Work in 64 bits: X, Y and the bitmap's size may be anything, and the byte range of a row is
     // cut to the surface row so that nothing lands before, after or between the surface's rows.
     const qint64 rowStart = 3 * qint64(X);
-    const qint64 rowEnd = rowStart + qint64(Bitmap.Width()) * n;
+    const qint64 rowEnd = rowStart + qint64(Bitmap.width()) * n;
     const qint64 first = std::max<qint64>(rowStart, 0);
     const qint64 last = std::min<qint64>(rowEnd, kSurfaceRowBytes);
     if (first >= last) return;
     const qint64 rowFrom = std::max<qint64>(0, -qint64(Y));
-    const qint64 rowTo = std::min<qint64>(Bitmap.Height(), qint64(kSurfaceHeight) - Y);
+    const qint64 rowTo = std::min<qint64>(Bitmap.height(), qint64(kSurfaceHeight) - Y);
     for (qint64 r = rowFrom; r < rowTo; ++r) {
         uint8_t* target = Pixels + (Y + r) * kSurfaceRowBytes + first;
-        std::memcpy(target, Bitmap.ScanLine(int(r)) + (first - rowStart), size_t(last - first));
+        std::memcpy(target, Bitmap.scanLine(int(r)) + (first - rowStart), size_t(last - first));
     }
 }
 
-void DrawTransparent(QImage& Canvas, int X, int Y, const TBitmap& Bitmap, TColor KeyColour) {
-    if (Canvas.isNull() || Bitmap.Empty()) return;
+void drawTransparent(QImage& Canvas, int X, int Y, const Bitmap& Bitmap, ColorValue KeyColour) {
+    if (Canvas.isNull() || Bitmap.empty()) return;
     const QImage::Format format = Canvas.format();
     if (format == QImage::Format_Indexed8 || format == QImage::Format_Mono ||
         format == QImage::Format_MonoLSB)
@@ -78,14 +78,14 @@ void DrawTransparent(QImage& Canvas, int X, int Y, const TBitmap& Bitmap, TColor
 
     const QRgb key = toQRgb(KeyColour) & 0xFFFFFFu;
     // The visible part of the bitmap, worked out in 64 bits so that no position can overflow.
-    const int xFrom = int(std::clamp<qint64>(-qint64(X), 0, Bitmap.Width()));
-    const int yFrom = int(std::clamp<qint64>(-qint64(Y), 0, Bitmap.Height()));
-    const int xTo = int(std::clamp<qint64>(qint64(Canvas.width()) - X, 0, Bitmap.Width()));
-    const int yTo = int(std::clamp<qint64>(qint64(Canvas.height()) - Y, 0, Bitmap.Height()));
+    const int xFrom = int(std::clamp<qint64>(-qint64(X), 0, Bitmap.width()));
+    const int yFrom = int(std::clamp<qint64>(-qint64(Y), 0, Bitmap.height()));
+    const int xTo = int(std::clamp<qint64>(qint64(Canvas.width()) - X, 0, Bitmap.width()));
+    const int yTo = int(std::clamp<qint64>(qint64(Canvas.height()) - Y, 0, Bitmap.height()));
     for (int by = yFrom; by < yTo; ++by) {
         uint8_t* line = Canvas.scanLine(Y + by);
         for (int bx = xFrom; bx < xTo; ++bx) {
-            const QRgb colour = Bitmap.Pixel(bx, by);
+            const QRgb colour = Bitmap.pixel(bx, by);
             if ((colour & 0xFFFFFFu) == key) continue;
             const int cx = X + bx;
             switch (format) {
@@ -113,15 +113,15 @@ void DrawTransparent(QImage& Canvas, int X, int Y, const TBitmap& Bitmap, TColor
     }
 }
 
-QImage transparentImage(const TBitmap& Bitmap, TColor KeyColour) {
-    if (Bitmap.Empty()) return {};
-    QImage image(Bitmap.Width(), Bitmap.Height(), QImage::Format_ARGB32);
+QImage transparentImage(const Bitmap& Bitmap, ColorValue KeyColour) {
+    if (Bitmap.empty()) return {};
+    QImage image(Bitmap.width(), Bitmap.height(), QImage::Format_ARGB32);
     if (image.isNull()) throw Exception(QStringLiteral("There is not enough memory for the picture"));
     const QRgb key = toQRgb(KeyColour) & 0xFFFFFFu;
-    for (int y = 0; y < Bitmap.Height(); ++y) {
+    for (int y = 0; y < Bitmap.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < Bitmap.Width(); ++x) {
-            const QRgb colour = Bitmap.Pixel(x, y);
+        for (int x = 0; x < Bitmap.width(); ++x) {
+            const QRgb colour = Bitmap.pixel(x, y);
             line[x] = (colour & 0xFFFFFFu) == key ? 0u : (colour | 0xFF000000u);
         }
     }

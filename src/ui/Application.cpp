@@ -1,14 +1,14 @@
 // The application object and its catch-all for errors thrown by event handlers.
-#include "ui/TApplication.h"
+#include "ui/Application.h"
 
 #include "shell/ExceptionHandler.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Cratewright"));
     setApplicationVersion(QStringLiteral("1.2"));
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+bool Application::notify(QObject* receiver, QEvent* event) {
     // Entry points wrap their own work with guarded(); this is the last net for anything that
     // still slips through, so an error never takes the event loop down.
     try {

@@ -2,7 +2,7 @@
 #include "AudioCapture.h"
 
 #include "audio/AudioSystem.h"
-#include "audio/MediaPlayer.h"
+#include "audio/MusicPlayer.h"
 #include "audio/MidiSequence.h"
 
 #include <QCryptographicHash>
@@ -23,18 +23,18 @@ QString dataFile(const QString& name) {
 QString errorOf(const std::function<void()>& operation) {
     try {
         operation();
-    } catch (const EMCIDeviceError& e) {
-        return e.Message();
+    } catch (const MusicDeviceError& e) {
+        return e.message();
     }
     return "no error";
 }
 
-bool waitForMode(const TMediaPlayer& player, TMPModes mode, int milliseconds) {
+bool waitForMode(const MusicPlayer& player, PlayerMode mode, int milliseconds) {
     for (int waited = 0; waited < milliseconds; waited += 20) {
-        if (player.Mode() == mode) return true;
+        if (player.mode() == mode) return true;
         pauseFor(20);
     }
-    return player.Mode() == mode;
+    return player.mode() == mode;
 }
 
 } // namespace
@@ -47,21 +47,21 @@ class MediaPlayer : public ::testing::Test {
 };
 
 TEST_F(MediaPlayer, NothingOpen) {
-    TMediaPlayer player;
+    MusicPlayer player;
     const std::pair<const char*, std::function<void()>> raising[] = {
-        {"Stop", [&] { player.Stop(); }},
-        {"Pause", [&] { player.Pause(); }},
-        {"Resume", [&] { player.Resume(); }},
+        {"Stop", [&] { player.stop(); }},
+        {"Pause", [&] { player.pause(); }},
+        {"Resume", [&] { player.resume(); }},
     };
     for (const auto& [name, operation] : raising) {
         SCOPED_TRACE(name);
         EXPECT_EQ(errorOf(operation), "No MCI device open");
     }
-    EXPECT_EQ(errorOf([&] { player.Close(); }), "no error");
-    EXPECT_EQ(errorOf([&] { player.Close(); }), "no error");
-    EXPECT_EQ(errorOf([&] { player.Play(); }), "no error");
-    EXPECT_EQ(player.Mode(), TMPModes::mpNotReady);
-    EXPECT_EQ(player.Position(), 0);
+    EXPECT_EQ(errorOf([&] { player.close(); }), "no error");
+    EXPECT_EQ(errorOf([&] { player.close(); }), "no error");
+    EXPECT_EQ(errorOf([&] { player.play(); }), "no error");
+    EXPECT_EQ(player.mode(), PlayerMode::NotReady);
+    EXPECT_EQ(player.position(), 0);
 }
 
 TEST_F(MediaPlayer, OpenFailuresRaiseTheReasonAndLeaveThePlayerClosed) {
@@ -86,98 +86,98 @@ TEST_F(MediaPlayer, OpenFailuresRaiseTheReasonAndLeaveThePlayerClosed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TMediaPlayer player;
-        player.FileName = writeFile(dir.path() + "/good.mid", simpleMidi({60}));
-        player.Open();
-        player.Play();
-        player.FileName = c.fileName;
-        EXPECT_EQ(errorOf([&] { player.Open(); }), c.text);
+        MusicPlayer player;
+        player.fileName = writeFile(dir.path() + "/good.mid", simpleMidi({60}));
+        player.open();
+        player.play();
+        player.fileName = c.fileName;
+        EXPECT_EQ(errorOf([&] { player.open(); }), c.text);
         // The piece that was open is closed by the failed Open, as at a level start.
-        EXPECT_EQ(player.Mode(), TMPModes::mpNotReady);
-        EXPECT_EQ(errorOf([&] { player.Stop(); }), "No MCI device open");
+        EXPECT_EQ(player.mode(), PlayerMode::NotReady);
+        EXPECT_EQ(errorOf([&] { player.stop(); }), "No MCI device open");
     }
 }
 
 TEST_F(MediaPlayer, ModesThroughALevelsLife) {
-    TMediaPlayer player;
-    player.FileName = musicFilePath(dataFile("music/level03.mid"));
-    player.Open();
-    EXPECT_EQ(player.Mode(), TMPModes::mpStopped);
-    EXPECT_EQ(player.Position(), 0);
-    player.Play();
-    EXPECT_EQ(player.Mode(), TMPModes::mpPlaying);
-    player.Pause();
-    EXPECT_EQ(player.Mode(), TMPModes::mpPaused);
-    player.Pause(); // pausing a paused piece resumes it
-    EXPECT_EQ(player.Mode(), TMPModes::mpPlaying);
-    player.Stop();
-    EXPECT_EQ(player.Mode(), TMPModes::mpStopped);
-    player.Resume(); // a stopped piece will not resume, so it plays
-    EXPECT_EQ(player.Mode(), TMPModes::mpPlaying);
-    player.Stop();
-    player.Close();
-    EXPECT_EQ(player.Mode(), TMPModes::mpNotReady);
-    EXPECT_EQ(errorOf([&] { player.Stop(); }), "No MCI device open");
+    MusicPlayer player;
+    player.fileName = musicFilePath(dataFile("music/level03.mid"));
+    player.open();
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player.position(), 0);
+    player.play();
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    player.pause();
+    EXPECT_EQ(player.mode(), PlayerMode::Paused);
+    player.pause(); // pausing a paused piece resumes it
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    player.stop();
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    player.resume(); // a stopped piece will not resume, so it plays
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    player.stop();
+    player.close();
+    EXPECT_EQ(player.mode(), PlayerMode::NotReady);
+    EXPECT_EQ(errorOf([&] { player.stop(); }), "No MCI device open");
 
     // Open on an open piece closes it first and starts the new one from its beginning.
-    player.FileName = musicFilePath(dataFile("music/level04.mid"));
-    player.Open();
-    player.Play();
+    player.fileName = musicFilePath(dataFile("music/level04.mid"));
+    player.open();
+    player.play();
     pauseFor(200);
-    player.Open();
-    EXPECT_EQ(player.Mode(), TMPModes::mpStopped);
-    EXPECT_EQ(player.Position(), 0);
+    player.open();
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player.position(), 0);
 }
 
 // The music device is not shared: a second player cannot take it while the first holds it.
 TEST_F(MediaPlayer, OnlyOnePlayerHoldsTheDevice) {
-    TMediaPlayer first, second;
-    first.FileName = second.FileName = writeFile(dir.path() + "/piece.mid", simpleMidi({60, 64}));
-    first.Open();
-    EXPECT_EQ(errorOf([&] { second.Open(); }), "The music device is already in use");
-    EXPECT_EQ(first.Mode(), TMPModes::mpStopped);
-    first.Close();
-    EXPECT_EQ(errorOf([&] { second.Open(); }), "no error");
+    MusicPlayer first, second;
+    first.fileName = second.fileName = writeFile(dir.path() + "/piece.mid", simpleMidi({60, 64}));
+    first.open();
+    EXPECT_EQ(errorOf([&] { second.open(); }), "The music device is already in use");
+    EXPECT_EQ(first.mode(), PlayerMode::Stopped);
+    first.close();
+    EXPECT_EQ(errorOf([&] { second.open(); }), "no error");
 }
 
 TEST_F(MediaPlayer, PieceEndsOnceAndIsNotRepeated) {
-    TMediaPlayer player;
-    player.FileName = writeFile(dir.path() + "/short.mid", simpleMidi({60, 64}, 0.5)); // half a second
-    player.Open();
-    EXPECT_EQ(player.Length(), 500);
-    player.Play();
-    ASSERT_TRUE(waitForMode(player, TMPModes::mpStopped, 3000));
-    EXPECT_EQ(player.Position(), player.Length());
+    MusicPlayer player;
+    player.fileName = writeFile(dir.path() + "/short.mid", simpleMidi({60, 64}, 0.5)); // half a second
+    player.open();
+    EXPECT_EQ(player.length(), 500);
+    player.play();
+    ASSERT_TRUE(waitForMode(player, PlayerMode::Stopped, 3000));
+    EXPECT_EQ(player.position(), player.length());
     pauseFor(400);
-    EXPECT_EQ(player.Mode(), TMPModes::mpStopped);
-    EXPECT_EQ(player.Position(), player.Length());
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    EXPECT_EQ(player.position(), player.length());
     // Play after the end starts the piece again from its beginning.
-    player.Play();
-    EXPECT_EQ(player.Mode(), TMPModes::mpPlaying);
-    EXPECT_LT(player.Position(), 100);
+    player.play();
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    EXPECT_LT(player.position(), 100);
 }
 
 // The device's own thread goes away with the device: an open player is then simply closed.
 TEST_F(MediaPlayer, ShutdownClosesAnOpenPlayer) {
-    TMediaPlayer player;
-    player.FileName = writeFile(dir.path() + "/piece.mid", simpleMidi({60, 64}));
-    player.Open();
-    player.Play();
+    MusicPlayer player;
+    player.fileName = writeFile(dir.path() + "/piece.mid", simpleMidi({60, 64}));
+    player.open();
+    player.play();
     AudioSystem::instance().shutdown();
-    EXPECT_EQ(player.Mode(), TMPModes::mpNotReady);
-    EXPECT_EQ(errorOf([&] { player.Stop(); }), "No MCI device open");
-    EXPECT_EQ(errorOf([&] { player.Open(); }), "no error");
-    EXPECT_EQ(player.Mode(), TMPModes::mpStopped);
+    EXPECT_EQ(player.mode(), PlayerMode::NotReady);
+    EXPECT_EQ(errorOf([&] { player.stop(); }), "No MCI device open");
+    EXPECT_EQ(errorOf([&] { player.open(); }), "no error");
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
 }
 
 TEST(MusicOutput, LevelPieceSounds) {
     DiskCapture capture;
-    TMediaPlayer player;
-    player.FileName = musicFilePath(dataFile("music/level01.mid"));
-    player.Open();
-    player.Play();
+    MusicPlayer player;
+    player.fileName = musicFilePath(dataFile("music/level01.mid"));
+    player.open();
+    player.play();
     pauseFor(1500);
-    EXPECT_EQ(player.Mode(), TMPModes::mpPlaying);
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
     auto out = capture.finish();
     EXPECT_GT(peak(out, 0, 10), 2000);
     EXPECT_LT(peak(out, 0, 10), 32767);
@@ -186,20 +186,20 @@ TEST(MusicOutput, LevelPieceSounds) {
 
 TEST(MusicOutput, PauseThenResumeGoesOnFromWhereItPaused) {
     DiskCapture capture;
-    TMediaPlayer player;
-    player.FileName = musicFilePath(dataFile("music/level05.mid"));
-    player.Open();
-    player.Play();
+    MusicPlayer player;
+    player.fileName = musicFilePath(dataFile("music/level05.mid"));
+    player.open();
+    player.play();
     pauseFor(800);
-    player.Pause();
-    int64_t pausedAt = player.Position();
+    player.pause();
+    int64_t pausedAt = player.position();
     EXPECT_GT(pausedAt, 400);
     pauseFor(600);
-    EXPECT_EQ(player.Position(), pausedAt) << "the piece went on while paused";
-    player.Resume();
-    EXPECT_EQ(player.Mode(), TMPModes::mpPlaying);
+    EXPECT_EQ(player.position(), pausedAt) << "the piece went on while paused";
+    player.resume();
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
     pauseFor(600);
-    int64_t resumedTo = player.Position();
+    int64_t resumedTo = player.position();
     EXPECT_GT(resumedTo, pausedAt + 300);
     EXPECT_LT(resumedTo, pausedAt + 1000);
     auto out = capture.finish();

@@ -1,5 +1,5 @@
 // ALSA's simple mixer behind the mixer interface.
-#include "audio/MixerAlsa.h"
+#include "audio/AlsaMixer.h"
 
 #include <alsa/asoundlib.h>
 
@@ -25,27 +25,27 @@ int levelFromRaw(long raw, long min, long max) {
     if (max <= min) return 0;
     raw = std::clamp(raw, min, max);
     const double share = static_cast<double>(raw - min) / static_cast<double>(max - min);
-    return static_cast<int>(std::lround(share * TAudioMixer::kMaxLevel));
+    return static_cast<int>(std::lround(share * AudioMixer::kMaxLevel));
 }
 
 long rawFromLevel(int level, long min, long max) {
     if (max <= min) return min;
-    level = std::clamp(level, 0, TAudioMixer::kMaxLevel);
-    const double share = static_cast<double>(level) / TAudioMixer::kMaxLevel;
+    level = std::clamp(level, 0, AudioMixer::kMaxLevel);
+    const double share = static_cast<double>(level) / AudioMixer::kMaxLevel;
     return min + std::lround(share * static_cast<double>(max - min));
 }
 
-std::vector<std::size_t> playbackLines(const std::vector<TAlsaElementInfo>& elements) {
+std::vector<std::size_t> playbackLines(const std::vector<AlsaElementInfo>& elements) {
     std::vector<std::size_t> lines;
     for (std::size_t i = 0; i < elements.size(); ++i)
-        if (elements[i].HasPlaybackVolume) lines.push_back(i);
+        if (elements[i].hasPlaybackVolume) lines.push_back(i);
     return lines;
 }
 
-QString lineName(const TAlsaElementInfo& element) {
-    QString name = element.Name;
-    if (element.Index != 0) name += QLatin1Char(',') + QString::number(element.Index);
-    return name.left(TAudioMixer::kMaxNameLength);
+QString lineName(const AlsaElementInfo& element) {
+    QString name = element.name;
+    if (element.index != 0) name += QLatin1Char(',') + QString::number(element.index);
+    return name.left(AudioMixer::kMaxNameLength);
 }
 
 int masterLine(const QStringList& lineNames) {
@@ -56,7 +56,7 @@ int masterLine(const QStringList& lineNames) {
 
 } // namespace alsamixer
 
-TAlsaMixer::TAlsaMixer(const QString& device) {
+AlsaMixer::AlsaMixer(const QString& device) {
     snd_lib_error_set_handler(quietAlsaErrors);
     snd_mixer_t* handle = nullptr;
     bool opened = snd_mixer_open(&handle, 0) == 0;
@@ -67,41 +67,41 @@ TAlsaMixer::TAlsaMixer(const QString& device) {
     }
     snd_lib_error_set_handler(nullptr);
     if (!opened) return;
-    FHandle = handle;
+    m_handle = handle;
 
-    std::vector<TAlsaElementInfo> infos;
+    std::vector<AlsaElementInfo> infos;
     std::vector<snd_mixer_elem_t*> elements;
-    for (snd_mixer_elem_t* e = snd_mixer_first_elem(FHandle); e != nullptr; e = snd_mixer_elem_next(e)) {
+    for (snd_mixer_elem_t* e = snd_mixer_first_elem(m_handle); e != nullptr; e = snd_mixer_elem_next(e)) {
         infos.push_back({QString::fromLocal8Bit(snd_mixer_selem_get_name(e)), snd_mixer_selem_get_index(e),
                          snd_mixer_selem_has_playback_volume(e) != 0});
         elements.push_back(e);
     }
-    TMixerDestination destination;
-    destination.Name = QStringLiteral("Playback");
+    MixerDestination destination;
+    destination.name = QStringLiteral("Playback");
     for (std::size_t i : alsamixer::playbackLines(infos)) {
-        FLines.push_back(elements[i]);
-        destination.Connections << alsamixer::lineName(infos[i]);
+        m_lines.push_back(elements[i]);
+        destination.connections << alsamixer::lineName(infos[i]);
     }
-    FMaster = alsamixer::masterLine(destination.Connections);
-    FDestinations.push_back(std::move(destination));
+    m_master = alsamixer::masterLine(destination.connections);
+    m_destinations.push_back(std::move(destination));
 }
 
-TAlsaMixer::~TAlsaMixer() {
-    if (FHandle != nullptr) snd_mixer_close(FHandle);
+AlsaMixer::~AlsaMixer() {
+    if (m_handle != nullptr) snd_mixer_close(m_handle);
 }
 
-snd_mixer_elem_t* TAlsaMixer::element(int destination, int source) const {
-    if (destination != 0 || FHandle == nullptr) return nullptr;
-    if (source == -1) return FMaster >= 0 ? FLines[static_cast<std::size_t>(FMaster)] : nullptr;
-    if (source < 0 || source >= static_cast<int>(FLines.size())) return nullptr;
-    return FLines[static_cast<std::size_t>(source)];
+snd_mixer_elem_t* AlsaMixer::element(int destination, int source) const {
+    if (destination != 0 || m_handle == nullptr) return nullptr;
+    if (source == -1) return m_master >= 0 ? m_lines[static_cast<std::size_t>(m_master)] : nullptr;
+    if (source < 0 || source >= static_cast<int>(m_lines.size())) return nullptr;
+    return m_lines[static_cast<std::size_t>(source)];
 }
 
-bool TAlsaMixer::GetVolume(int destination, int source, TMixerVolume& volume) const {
-    volume = TMixerVolume{};
-    if (Destination(destination) == nullptr) return false;
+bool AlsaMixer::getVolume(int destination, int source, MixerVolume& volume) const {
+    volume = MixerVolume{};
+    if (this->destination(destination) == nullptr) return false;
     // Another program may have moved the controls since the last look.
-    snd_mixer_handle_events(FHandle);
+    snd_mixer_handle_events(m_handle);
     snd_mixer_elem_t* e = element(destination, source);
     if (e == nullptr) return true;
 
@@ -117,21 +117,21 @@ bool TAlsaMixer::GetVolume(int destination, int source, TMixerVolume& volume) co
             snd_mixer_selem_get_playback_volume(e, SND_MIXER_SCHN_FRONT_RIGHT, &right);
         else
             right = left;
-        volume.Left = alsamixer::levelFromRaw(left, min, max);
-        volume.Right = alsamixer::levelFromRaw(right, min, max);
-        volume.Stereo = !mono;
-        volume.VolumeDisabled = false;
+        volume.left = alsamixer::levelFromRaw(left, min, max);
+        volume.right = alsamixer::levelFromRaw(right, min, max);
+        volume.stereo = !mono;
+        volume.volumeDisabled = false;
     }
     if (snd_mixer_selem_has_playback_switch(e)) {
         int on = 1;
         snd_mixer_selem_get_playback_switch(e, SND_MIXER_SCHN_FRONT_LEFT, &on);
-        volume.Mute = on == 0;
-        volume.MuteDisabled = false;
+        volume.mute = on == 0;
+        volume.muteDisabled = false;
     }
     return true;
 }
 
-void TAlsaMixer::SetVolume(int destination, int source, int left, int right, int mute) {
+void AlsaMixer::setVolume(int destination, int source, int left, int right, int mute) {
     snd_mixer_elem_t* e = element(destination, source);
     if (e == nullptr) return;
     long min = 0;

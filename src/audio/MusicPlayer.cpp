@@ -1,5 +1,5 @@
 // The music player over the game's synthesiser.
-#include "audio/MediaPlayer.h"
+#include "audio/MusicPlayer.h"
 
 #include "audio/AudioSystem.h"
 #include "audio/MusicEngine.h"
@@ -19,61 +19,61 @@ MusicEngine* runningEngine() {
 
 } // namespace
 
-TMediaPlayer::~TMediaPlayer() {
-    Close();
+MusicPlayer::~MusicPlayer() {
+    close();
 }
 
-bool TMediaPlayer::IsOpen() const {
+bool MusicPlayer::isOpen() const {
     MusicEngine* engine = runningEngine();
     return engine && engine->owner() == this;
 }
 
-void TMediaPlayer::requireOpen() const {
-    if (!IsOpen()) throw EMCIDeviceError(kNoDevice);
+void MusicPlayer::requireOpen() const {
+    if (!isOpen()) throw MusicDeviceError(kNoDevice);
 }
 
-void TMediaPlayer::Open() {
-    Close();
-    if (FileName.isEmpty()) throw EMCIDeviceError(QStringLiteral("The music file was not found"));
-    QFile file(FileName);
-    if (QFileInfo(FileName).isDir() || !file.open(QIODevice::ReadOnly)) {
-        QString reason = QFileInfo(FileName).isDir() ? QStringLiteral("Is a directory") : file.errorString();
-        throw EMCIDeviceError(
+void MusicPlayer::open() {
+    close();
+    if (fileName.isEmpty()) throw MusicDeviceError(QStringLiteral("The music file was not found"));
+    QFile file(fileName);
+    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
+        QString reason = QFileInfo(fileName).isDir() ? QStringLiteral("Is a directory") : file.errorString();
+        throw MusicDeviceError(
             QStringLiteral("Cannot open the music file \"%1\": %2")
-                .arg(QDir::toNativeSeparators(QFileInfo(FileName).absoluteFilePath()), reason));
+                .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), reason));
     }
     QByteArray bytes = file.readAll();
     MidiSequence sequence;
     try {
         sequence = parseMidi(bytes);
     } catch (const Exception& e) {
-        throw EMCIDeviceError(e.Message());
+        throw MusicDeviceError(e.message());
     }
 
     AudioSystem& audio = AudioSystem::instance();
     audio.start();
     MusicEngine* engine = audio.music();
     const void* holder = engine->owner();
-    if (holder && holder != this) throw EMCIDeviceError(QStringLiteral("The music device is already in use"));
+    if (holder && holder != this) throw MusicDeviceError(QStringLiteral("The music device is already in use"));
     // A missing sound bank leaves the music silent, as a missing sound device does.
     engine->ensureSynth();
     engine->open(this, std::move(sequence));
 }
 
-void TMediaPlayer::Play() {
-    if (IsOpen()) runningEngine()->play();
+void MusicPlayer::play() {
+    if (isOpen()) runningEngine()->play();
 }
 
-void TMediaPlayer::Stop() {
+void MusicPlayer::stop() {
     requireOpen();
     runningEngine()->stop();
 }
 
-void TMediaPlayer::Close() {
-    if (IsOpen()) runningEngine()->close();
+void MusicPlayer::close() {
+    if (isOpen()) runningEngine()->close();
 }
 
-void TMediaPlayer::Pause() {
+void MusicPlayer::pause() {
     requireOpen();
     MusicEngine* engine = runningEngine();
     if (engine->state() == MusicEngine::State::Paused)
@@ -82,34 +82,34 @@ void TMediaPlayer::Pause() {
         engine->pause();
 }
 
-void TMediaPlayer::Resume() {
+void MusicPlayer::resume() {
     requireOpen();
     MusicEngine* engine = runningEngine();
     // A device that will not resume (it was not paused or playing) is asked to play instead.
     if (!engine->resume()) engine->play();
 }
 
-TMPModes TMediaPlayer::Mode() const {
-    if (!IsOpen()) return TMPModes::mpNotReady;
+PlayerMode MusicPlayer::mode() const {
+    if (!isOpen()) return PlayerMode::NotReady;
     switch (runningEngine()->state()) {
     case MusicEngine::State::Playing:
-        return TMPModes::mpPlaying;
+        return PlayerMode::Playing;
     case MusicEngine::State::Paused:
-        return TMPModes::mpPaused;
+        return PlayerMode::Paused;
     case MusicEngine::State::Stopped:
-        return TMPModes::mpStopped;
+        return PlayerMode::Stopped;
     case MusicEngine::State::Closed:
         break;
     }
-    return TMPModes::mpNotReady;
+    return PlayerMode::NotReady;
 }
 
-int64_t TMediaPlayer::Position() const {
-    return IsOpen() ? runningEngine()->positionMs() : 0;
+int64_t MusicPlayer::position() const {
+    return isOpen() ? runningEngine()->positionMs() : 0;
 }
 
-int64_t TMediaPlayer::Length() const {
-    return IsOpen() ? runningEngine()->lengthMs() : 0;
+int64_t MusicPlayer::length() const {
+    return isOpen() ? runningEngine()->lengthMs() : 0;
 }
 
 QString musicFilePath(const QString& path) {

@@ -11,16 +11,16 @@ class Exception : public std::exception {
 public:
     explicit Exception(QString message, int helpContext = 0);
 
-    const QString& Message() const noexcept { return FMessage; }
-    int HelpContext() const noexcept { return FHelpContext; }
-    void SetHelpContext(int value) noexcept { FHelpContext = value; }
+    const QString& message() const noexcept { return m_message; }
+    int helpContext() const noexcept { return m_helpContext; }
+    void setHelpContext(int value) noexcept { m_helpContext = value; }
 
-    const char* what() const noexcept override { return FUtf8.constData(); }
+    const char* what() const noexcept override { return m_utf8.constData(); }
 
 private:
-    QString FMessage;
-    QByteArray FUtf8;
-    int FHelpContext = 0;
+    QString m_message;
+    QByteArray m_utf8;
+    int m_helpContext = 0;
 };
 
 // The text of any exception as the player should read it.

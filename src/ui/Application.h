@@ -3,10 +3,10 @@
 
 #include <QApplication>
 
-class TApplication : public QApplication {
+class Application : public QApplication {
     Q_OBJECT
 public:
-    TApplication(int& argc, char** argv);
+    Application(int& argc, char** argv);
 
     // Runs the event as usual; an exception thrown by a handler is reported instead of ending the
     // program, and the event counts as handled.

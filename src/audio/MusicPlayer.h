@@ -1,56 +1,56 @@
 // The music player of the main window: MIDI pieces opened by file name, played, paused and stopped.
 #pragma once
 
-#include "shell/Errors.h"
+#include "shell/Exception.h"
 
 #include <QString>
 #include <cstdint>
 
 // The player's device error; its text is the player's own ("No MCI device open", or why a file
 // could not be opened).
-class EMCIDeviceError : public Exception {
+class MusicDeviceError : public Exception {
   public:
     using Exception::Exception;
 };
 
 // The modes a music device can be in.
-enum class TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
+enum class PlayerMode { NotReady, Stopped, Playing, Recording, Seeking, Paused, Open };
 
 // Plays MIDI pieces through the game's synthesiser. Each piece plays once; nothing repeats it.
 // Only one player holds the music device at a time. Everything runs on the GUI thread.
-class TMediaPlayer {
+class MusicPlayer {
   public:
-    TMediaPlayer() = default;
-    ~TMediaPlayer();
-    TMediaPlayer(const TMediaPlayer&) = delete;
-    TMediaPlayer& operator=(const TMediaPlayer&) = delete;
+    MusicPlayer() = default;
+    ~MusicPlayer();
+    MusicPlayer(const MusicPlayer&) = delete;
+    MusicPlayer& operator=(const MusicPlayer&) = delete;
 
     // The piece that Open opens.
-    QString FileName;
+    QString fileName;
 
-    // Opens FileName, closing a piece that is still open first. Raises EMCIDeviceError with the
+    // Opens fileName, closing a piece that is still open first. Raises MusicDeviceError with the
     // reason when the file cannot be opened; the player is then closed.
-    void Open();
+    void open();
     // Plays from the current position (from the beginning after Open, or once the piece has ended).
     // Never raises: without a device the music is simply silent.
-    void Play();
+    void play();
     // Stops playback and keeps the position. Raises "No MCI device open" when nothing is open.
-    void Stop();
+    void stop();
     // Closes the device; does nothing when nothing is open.
-    void Close();
+    void close();
     // Pauses a playing piece and resumes a paused one. Raises "No MCI device open" when nothing is open.
-    void Pause();
+    void pause();
     // Goes on with a paused piece; any other piece is played instead. Raises "No MCI device open"
     // when nothing is open.
-    void Resume();
-    // The device's mode; mpNotReady when nothing is open, which callers read as "not playing".
-    TMPModes Mode() const;
+    void resume();
+    // The device's mode; NotReady when nothing is open, which callers read as "not playing".
+    PlayerMode mode() const;
 
     // The position and length of the open piece in milliseconds (0 when nothing is open).
-    int64_t Position() const;
-    int64_t Length() const;
+    int64_t position() const;
+    int64_t length() const;
 
-    bool IsOpen() const;
+    bool isOpen() const;
 
   private:
     void requireOpen() const;
