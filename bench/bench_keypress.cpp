@@ -27,7 +27,8 @@ void prepareLevel(const QTemporaryDir& dir) {
     QDir().mkpath(dir.filePath("map"));
     QDir().mkpath(dir.filePath("texture"));
     for (const char* name : {"wall.bmp", "cross.bmp", "box.bmp"})
-        QFile::copy(QStringLiteral(CW_SOURCE_DIR "/data/texture/") + name, dir.filePath(QString("texture/") + name));
+        QFile::copy(QStringLiteral(CW_SOURCE_DIR "/data/texture/") + name,
+                    dir.filePath(QString("texture/") + name));
     QFile map(dir.filePath("map/01.map"));
     if (map.open(QIODevice::WriteOnly)) map.write(kCorridor);
 }
@@ -65,7 +66,8 @@ void BM_PushKey(benchmark::State& state) {
         QCoreApplication::sendEvent(&form, &event);
     };
     press(Qt::Key_Down); // down into row 2, left of the crate
-    for (int i = 0; i < 6; ++i) press(Qt::Key_Right);
+    for (int i = 0; i < 6; ++i)
+        press(Qt::Key_Right);
     Qt::Key key = Qt::Key_Right;
     int pushes = 0;
     for (auto _ : state) {

@@ -5,9 +5,9 @@
 #include "shell/ExceptionHandler.h"
 #include "shell/Guarded.h"
 #include "shell/Settings.h"
-#include "ui/QtDialogs.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "ui/QtDialogs.h"
 
 #include <cstdio>
 #include <exception>

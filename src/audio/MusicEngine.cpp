@@ -203,7 +203,8 @@ void MusicEngine::render(int16_t* out, int frames) {
                 m_ringOut = static_cast<int64_t>(kRingOutSeconds * m_sampleRate);
                 continue;
             }
-            int64_t until = m_nextEvent < m_eventSamples.size() ? m_eventSamples[m_nextEvent] : m_lengthSamples;
+            int64_t until =
+                m_nextEvent < m_eventSamples.size() ? m_eventSamples[m_nextEvent] : m_lengthSamples;
             span = std::clamp<int64_t>(until - m_position, 1, span);
         } else if (m_ringOut > 0) {
             span = std::min(span, m_ringOut);

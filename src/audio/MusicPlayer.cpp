@@ -54,7 +54,8 @@ void MusicPlayer::open() {
     audio.start();
     MusicEngine* engine = audio.music();
     const void* holder = engine->owner();
-    if (holder && holder != this) throw MusicDeviceError(QStringLiteral("The music device is already in use"));
+    if (holder && holder != this)
+        throw MusicDeviceError(QStringLiteral("The music device is already in use"));
     // A missing sound bank leaves the music silent, as a missing sound device does.
     engine->ensureSynth();
     engine->open(this, std::move(sequence));

@@ -1,11 +1,11 @@
 // The scripted mixer: lines held in memory with the same rules as a real mixer.
 #include "audio/ScriptedMixer.h"
 
-#include <utility>
 #include <algorithm>
+#include <utility>
 
 void ScriptedMixer::addDestination(const QString& name, const ScriptedLine& master,
-                                    const std::vector<ScriptedLine>& sources) {
+                                   const std::vector<ScriptedLine>& sources) {
     MixerDestination destination;
     destination.name = name;
     for (const auto& source : sources)

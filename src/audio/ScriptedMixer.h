@@ -36,7 +36,7 @@ class ScriptedMixer final : public AudioMixer {
     void setVolume(int destination, int source, int left, int right, int mute) override;
 
     std::vector<ScriptedVolumeSet> sets; // every SetVolume, in order
-    mutable int queries = 0;              // how many volume queries were made
+    mutable int queries = 0;             // how many volume queries were made
 
   private:
     const ScriptedLine* line(int destination, int source) const;

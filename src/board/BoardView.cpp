@@ -45,13 +45,15 @@ BoardView::~BoardView() {
 }
 
 void BoardView::deleteCrates() {
-    for (const QPointer<CrateSprite>& crate : m_crates) delete crate.data();
+    for (const QPointer<CrateSprite>& crate : m_crates)
+        delete crate.data();
     m_crates.clear();
 }
 
 void BoardView::reportError(std::exception& error) {
     reportException(m_window, error);
-    activeDialogs().messageBox(MessageIcon::Information, QStringLiteral("Unexpected error: ") + errorText(error), OkButton);
+    activeDialogs().messageBox(MessageIcon::Information,
+                               QStringLiteral("Unexpected error: ") + errorText(error), OkButton);
 }
 
 void BoardView::showLevel() {

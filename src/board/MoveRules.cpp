@@ -59,7 +59,8 @@ MoveResult applyMoveRules(const Board& board, Cell worker, std::optional<Directi
             result.crateTo = beyond;
             result.facing = direction;
             result.worker = next;
-            result.board[beyond.column][beyond.row] = beyondCode == CellTarget ? CellCrateOnTarget : CellCrate;
+            result.board[beyond.column][beyond.row] =
+                beyondCode == CellTarget ? CellCrateOnTarget : CellCrate;
             result.board[next.column][next.row] = nextCode == CellCrate ? CellFloor : CellTarget;
         }
     }
@@ -71,7 +72,8 @@ MoveResult applyMoveRules(const Board& board, Cell worker, std::optional<Directi
         if (!complete && result.crate >= 0) {
             complete = true;
             for (size_t i = 0; i < crates.size() && complete; ++i) {
-                const Cell cell = static_cast<int>(i) == result.crate && result.pushed ? result.crateTo : crates[i];
+                const Cell cell =
+                    static_cast<int>(i) == result.crate && result.pushed ? result.crateTo : crates[i];
                 complete = codeAt(result.board, cell) == CellCrateOnTarget;
             }
         }

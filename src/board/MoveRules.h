@@ -27,10 +27,14 @@ constexpr std::optional<Direction> directionOf(GameKey key) {
 // The cell one step from `cell` in `direction`.
 constexpr Cell step(Cell cell, Direction direction) {
     switch (direction) {
-    case Direction::Left: return {cell.column - 1, cell.row};
-    case Direction::Up: return {cell.column, cell.row - 1};
-    case Direction::Right: return {cell.column + 1, cell.row};
-    case Direction::Down: return {cell.column, cell.row + 1};
+    case Direction::Left:
+        return {cell.column - 1, cell.row};
+    case Direction::Up:
+        return {cell.column, cell.row - 1};
+    case Direction::Right:
+        return {cell.column + 1, cell.row};
+    case Direction::Down:
+        return {cell.column, cell.row + 1};
     }
     return cell;
 }
@@ -43,15 +47,15 @@ bool allCratesOnTargets(const Board& board, std::span<const Cell> crates);
 
 // What one key does.
 struct MoveResult {
-    bool accepted = false;  // the worker moved: a walk, a push, or C
-    bool pushed = false;    // a crate moved
-    bool finish = false;    // the key was C
-    bool completes = false; // the level counts as complete after this key
-    int crate = -1;         // the crate on the next cell before the move, -1 when none
-    Cell crateTo;          // where that crate went, when pushed
-    Cell worker;           // the worker's cell after the key
+    bool accepted = false;           // the worker moved: a walk, a push, or C
+    bool pushed = false;             // a crate moved
+    bool finish = false;             // the key was C
+    bool completes = false;          // the level counts as complete after this key
+    int crate = -1;                  // the crate on the next cell before the move, -1 when none
+    Cell crateTo;                    // where that crate went, when pushed
+    Cell worker;                     // the worker's cell after the key
     std::optional<Direction> facing; // the worker's facing after the key
-    Board board{};         // the board after the key
+    Board board{};                   // the board after the key
 };
 
 // Applies the move rules to one key: the board, the worker's cell and facing and the crates' cells
@@ -69,7 +73,7 @@ MoveResult applyMoveRules(const Board& board, Cell worker, std::optional<Directi
 struct LevelState {
     Board board{};
     Cell worker{1, 1};               // where a fresh game has its worker
-    std::optional<Direction> facing;  // none until the worker is first placed: it is not drawn
+    std::optional<Direction> facing; // none until the worker is first placed: it is not drawn
     std::vector<Cell> crates;
     int moveCount = 0;
     int pushCount = 0; // pushes among the counted moves

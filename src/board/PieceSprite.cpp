@@ -33,8 +33,8 @@ void PieceSprite::setCellSize(int size) {
 void PieceSprite::placeOnCell() {
     const int side = m_cellSize > 0 ? m_cellSize : kFallbackSize;
     // Qt repaints the place the sprite leaves and the place it enters, and nothing else.
-    setGeometry(m_boardOrigin.x() + m_cell.column * m_cellSize, m_boardOrigin.y() + m_cell.row * m_cellSize, side,
-                side);
+    setGeometry(m_boardOrigin.x() + m_cell.column * m_cellSize, m_boardOrigin.y() + m_cell.row * m_cellSize,
+                side, side);
 }
 
 void PieceSprite::paintEvent(QPaintEvent*) {

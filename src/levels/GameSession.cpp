@@ -26,7 +26,9 @@ QString GameSession::levelCode(int level) const {
     return level >= kFirstLevel && level <= kLastLevel ? m_codes[static_cast<size_t>(level)] : QString();
 }
 
-void GameSession::startLevel() { startMapFile(levelMapPath(m_level)); }
+void GameSession::startLevel() {
+    startMapFile(levelMapPath(m_level));
+}
 
 void GameSession::startMapFile(const QString& path) {
     MapLevel map;

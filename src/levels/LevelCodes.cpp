@@ -46,8 +46,11 @@ QString decodeLevelCode(const char* encoded) {
 LevelCodes decodeLevelCodes() {
     LevelCodes codes;
     for (int level = 2; level <= kLastLevel; ++level)
-        codes[static_cast<size_t>(level)] = decodeLevelCode(EncodedLevelCodes[static_cast<size_t>(level - 2)]);
+        codes[static_cast<size_t>(level)] =
+            decodeLevelCode(EncodedLevelCodes[static_cast<size_t>(level - 2)]);
     return codes;
 }
 
-QString levelCaption(int level) { return QStringLiteral("Level ") + QString::number(level); }
+QString levelCaption(int level) {
+    return QStringLiteral("Level ") + QString::number(level);
+}

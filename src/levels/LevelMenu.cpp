@@ -63,9 +63,11 @@ LevelMenu::LevelMenu(QMenu* menu, const GameSession& session)
 
 void LevelMenu::showCurrentLevel() {
     const int level = m_session.level();
-    if (level >= kFirstLevel && level <= kLastLevel) m_buttons[static_cast<size_t>(level - 1)]->setChecked(true);
+    if (level >= kFirstLevel && level <= kLastLevel)
+        m_buttons[static_cast<size_t>(level - 1)]->setChecked(true);
 }
 
 void LevelMenu::showUnlocked(int level) {
-    if (level >= kFirstLevel && level <= kLastLevel) m_buttons[static_cast<size_t>(level - 1)]->setIcon(QIcon());
+    if (level >= kFirstLevel && level <= kLastLevel)
+        m_buttons[static_cast<size_t>(level - 1)]->setIcon(QIcon());
 }

@@ -19,23 +19,34 @@ constexpr uint8_t kFinishByte = 67;
 
 uint8_t movementByte(GameKey key) {
     switch (key) {
-    case GameKey::Left: return kLeftByte;
-    case GameKey::Up: return kUpByte;
-    case GameKey::Right: return kRightByte;
-    case GameKey::Down: return kDownByte;
-    case GameKey::Finish: return kFinishByte;
+    case GameKey::Left:
+        return kLeftByte;
+    case GameKey::Up:
+        return kUpByte;
+    case GameKey::Right:
+        return kRightByte;
+    case GameKey::Down:
+        return kDownByte;
+    case GameKey::Finish:
+        return kFinishByte;
     }
     return 0;
 }
 
 std::optional<GameKey> keyFromMovementByte(uint8_t byte) {
     switch (byte) {
-    case kLeftByte: return GameKey::Left;
-    case kUpByte: return GameKey::Up;
-    case kRightByte: return GameKey::Right;
-    case kDownByte: return GameKey::Down;
-    case kFinishByte: return GameKey::Finish;
-    default: return std::nullopt;
+    case kLeftByte:
+        return GameKey::Left;
+    case kUpByte:
+        return GameKey::Up;
+    case kRightByte:
+        return GameKey::Right;
+    case kDownByte:
+        return GameKey::Down;
+    case kFinishByte:
+        return GameKey::Finish;
+    default:
+        return std::nullopt;
     }
 }
 

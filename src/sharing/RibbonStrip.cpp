@@ -6,7 +6,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-RibbonStrip::RibbonStrip(QWidget* parent) : QWidget(parent), m_scheme(&ColorScheme::byName(QStringLiteral("Blue"))) {
+RibbonStrip::RibbonStrip(QWidget* parent)
+    : QWidget(parent), m_scheme(&ColorScheme::byName(QStringLiteral("Blue"))) {
     setFocusPolicy(Qt::NoFocus);
     setFixedHeight(kHeight);
 }

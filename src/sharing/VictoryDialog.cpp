@@ -12,8 +12,8 @@
 #include "shell/LogFormat.h"
 #include "shell/ProgramDirectory.h"
 #include "shell/Settings.h"
-#include "ui/EffectLabel.h"
 #include "ui/ColorScheme.h"
+#include "ui/EffectLabel.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -59,8 +59,8 @@ void showSubmissionResult(const QString& resultText) {
 }
 
 VictoryDialog::VictoryDialog(QWidget* owner, const QString& caption, const QString& levelText,
-                           const QString& movesText, const QString& nick, const QString& email,
-                           const MovementRecording& movements)
+                             const QString& movesText, const QString& nick, const QString& email,
+                             const MovementRecording& movements)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
       m_movements(movements), m_levelText(levelText), m_movesText(movesText), m_nick(nick), m_email(email) {
@@ -123,9 +123,9 @@ VictoryDialog::VictoryDialog(QWidget* owner, const QString& caption, const QStri
     m_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_actions = new RadioGroup(QStringLiteral("Winner Action:"),
-                          {QStringLiteral("Share My Path with Others"),
-                           QStringLiteral("Save My Path On Disk"), QStringLiteral("No Action")},
-                          m_page);
+                               {QStringLiteral("Share My Path with Others"),
+                                QStringLiteral("Save My Path On Disk"), QStringLiteral("No Action")},
+                               m_page);
     m_actions->setObjectName(QStringLiteral("cxRG"));
     m_actions->setGeometry(199, 162, 216, 123);
 
@@ -213,7 +213,8 @@ void VictoryDialog::shareMyPath() {
             SubmitSettings{submitEndpoint(iniFile)});
     } catch (const std::exception& e) {
         activeDialogs().messageBox(MessageIcon::Warning,
-                             QStringLiteral("The solution could not be sent: ") + errorText(e), OkButton);
+                                   QStringLiteral("The solution could not be sent: ") + errorText(e),
+                                   OkButton);
         return;
     }
     try {
@@ -224,7 +225,8 @@ void VictoryDialog::shareMyPath() {
         progress.reset();
         if (result.isEmpty())
             activeDialogs().messageBox(MessageIcon::Warning,
-                                 QStringLiteral("The solution could not be sent: ") + errorText(e), OkButton);
+                                       QStringLiteral("The solution could not be sent: ") + errorText(e),
+                                       OkButton);
         else
             showSubmissionResult(result);
         return;

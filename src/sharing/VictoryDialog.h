@@ -24,7 +24,7 @@ class VictoryDialog : public QDialog {
     // main window's, held by reference: it must outlive the dialog, which copies what it sends.
     // The first action is preselected until useSettings hands in the settings.
     VictoryDialog(QWidget* owner, const QString& caption, const QString& levelText, const QString& movesText,
-                 const QString& nick, const QString& email, const MovementRecording& movements);
+                  const QString& nick, const QString& email, const MovementRecording& movements);
 
     // Preselects the winner action last chosen; a stored value that names no action leaves none
     // chosen. The choice made with O.K. goes back into settings, and a share posts to the address
@@ -53,17 +53,17 @@ class VictoryDialog : public QDialog {
     void saveMyPath();
 
     // The parts of the dialog; their object names are the ones the dialog always had.
-    RibbonStrip* m_ribbon;             // "Ribbon"
-    QStackedWidget* m_pages;           // "cxpanBase"
-    QWidget* m_page;                   // "tab_Base"
-    EffectLabel* m_congratulation;     // "lblCon"
-    EffectLabel* m_youHaveWon;         // "lblWon"
-    EffectLabel* m_thisLevel;          // "Label1"
-    QLabel* m_award;                   // "Image"
-    QLabel* m_codeCaption;             // "lblpassword"
-    QLabel* m_code;                    // "lblpass"
-    RadioGroup* m_actions;             // "cxRG"
-    QPushButton* m_ok;                 // "cxOK"
+    RibbonStrip* m_ribbon;         // "Ribbon"
+    QStackedWidget* m_pages;       // "cxpanBase"
+    QWidget* m_page;               // "tab_Base"
+    EffectLabel* m_congratulation; // "lblCon"
+    EffectLabel* m_youHaveWon;     // "lblWon"
+    EffectLabel* m_thisLevel;      // "Label1"
+    QLabel* m_award;               // "Image"
+    QLabel* m_codeCaption;         // "lblpassword"
+    QLabel* m_code;                // "lblpass"
+    RadioGroup* m_actions;         // "cxRG"
+    QPushButton* m_ok;             // "cxOK"
 
     const MovementRecording& m_movements;
     const QString m_levelText;

@@ -7,7 +7,7 @@ namespace {
 
 // Used before any window exists and by tools without a display: asks nobody.
 class SilentDialogs final : public Dialogs {
-public:
+  public:
     MessageButton messageBox(MessageIcon, const QString&, unsigned buttons, int) override {
         const unsigned first = buttons & (~buttons + 1u);
         return static_cast<MessageButton>(first != 0 ? first : OkButton);
@@ -25,6 +25,10 @@ Dialogs* gCurrent = nullptr;
 
 } // namespace
 
-Dialogs& activeDialogs() { return gCurrent != nullptr ? *gCurrent : gSilent; }
+Dialogs& activeDialogs() {
+    return gCurrent != nullptr ? *gCurrent : gSilent;
+}
 
-void installDialogs(Dialogs* d) { gCurrent = d; }
+void installDialogs(Dialogs* d) {
+    gCurrent = d;
+}

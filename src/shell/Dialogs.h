@@ -22,13 +22,13 @@ enum MessageButton : unsigned {
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs();
 
     // Shows a modal message box with the given buttons and returns the one pressed. A Help button
     // does not close the box; it opens the help for helpContext instead.
     virtual MessageButton messageBox(MessageIcon icon, const QString& text, unsigned buttons,
-                                  int helpContext = 0) = 0;
+                                     int helpContext = 0) = 0;
     // An input box; no value when the player cancels.
     virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                             const QString& defaultValue) = 0;

@@ -5,7 +5,7 @@
 
 class Application : public QApplication {
     Q_OBJECT
-public:
+  public:
     Application(int& argc, char** argv);
 
     // Runs the event as usual; an exception thrown by a handler is reported instead of ending the

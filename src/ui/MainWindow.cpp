@@ -7,8 +7,8 @@
 #include "levels/LevelMenu.h"
 #include "shell/Dialogs.h"
 #include "shell/Exception.h"
-#include "shell/Guarded.h"
 #include "shell/ExceptionHandler.h"
+#include "shell/Guarded.h"
 #include "shell/Settings.h"
 #include "ui/EffectLabel.h"
 #include "ui/FocusKeeper.h"
@@ -70,7 +70,8 @@ void MainWindow::createActions() {
     m_openAction = make("act_open", QStringLiteral("Open Cratewright Movements"));
     m_saveAction = make("act_Save_File", QStringLiteral("&Save Movements"));
 
-    connect(m_restartAction, &QAction::triggered, this, [this] { guarded(this, [this] { restartLevel(); }); });
+    connect(m_restartAction, &QAction::triggered, this,
+            [this] { guarded(this, [this] { restartLevel(); }); });
     connect(m_closeAction, &QAction::triggered, this, [this] { guarded(this, [this] { confirmClose(); }); });
     connect(m_openAction, &QAction::triggered, this, [this] { guarded(this, [this] { openMovements(); }); });
     connect(m_saveAction, &QAction::triggered, this, [this] { guarded(this, [this] { saveMovements(); }); });
@@ -189,8 +190,9 @@ void MainWindow::setDataDirectory(const QString& directory) {
 }
 
 void MainWindow::confirmClose() {
-    if (activeDialogs().messageBox(MessageIcon::Confirmation, QStringLiteral(" Would you like to finish the game and exit?"),
-                             YesButton | CancelButton) == YesButton)
+    if (activeDialogs().messageBox(MessageIcon::Confirmation,
+                                   QStringLiteral(" Would you like to finish the game and exit?"),
+                                   YesButton | CancelButton) == YesButton)
         close();
 }
 

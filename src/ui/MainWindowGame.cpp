@@ -5,12 +5,12 @@
 #include "board/BoardView.h"
 #include "board/PlayfieldSurface.h"
 #include "levels/LevelMenu.h"
+#include "sharing/VictoryDialog.h"
 #include "shell/Dialogs.h"
 #include "shell/Exception.h"
-#include "shell/Guarded.h"
 #include "shell/ExceptionHandler.h"
+#include "shell/Guarded.h"
 #include "shell/Settings.h"
-#include "sharing/VictoryDialog.h"
 #include "ui/EffectLabel.h"
 #include "ui/SettingsRibbon.h"
 #include "ui/StatusBar.h"
@@ -28,18 +28,26 @@ namespace {
 // The game's key for a key of the keyboard; none for every key the game does not answer.
 std::optional<GameKey> gameKey(int qtKey) {
     switch (qtKey) {
-    case Qt::Key_Left: return GameKey::Left;
-    case Qt::Key_Up: return GameKey::Up;
-    case Qt::Key_Right: return GameKey::Right;
-    case Qt::Key_Down: return GameKey::Down;
-    case Qt::Key_C: return GameKey::Finish;
-    default: return std::nullopt;
+    case Qt::Key_Left:
+        return GameKey::Left;
+    case Qt::Key_Up:
+        return GameKey::Up;
+    case Qt::Key_Right:
+        return GameKey::Right;
+    case Qt::Key_Down:
+        return GameKey::Down;
+    case Qt::Key_C:
+        return GameKey::Finish;
+    default:
+        return std::nullopt;
     }
 }
 
 } // namespace
 
-void MainWindow::processPendingMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void MainWindow::processPendingMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void MainWindow::showMoveCount(int count) {
     m_statusBar->setMoveCount(count);
@@ -83,7 +91,8 @@ void MainWindow::restartLevel() {
         // The level is in play with what its map held up to the error; the player may restart it
         // or pick another.
         reportException(this, e);
-        activeDialogs().messageBox(MessageIcon::Information, QStringLiteral("Unexpected error: ") + errorText(e), OkButton);
+        activeDialogs().messageBox(MessageIcon::Information,
+                                   QStringLiteral("Unexpected error: ") + errorText(e), OkButton);
     }
 }
 
@@ -94,8 +103,8 @@ void MainWindow::showLevel(int level) {
 
 void MainWindow::chooseLevel(int level) {
     if (!m_session.isUnlocked(level)) {
-        const auto typed =
-            activeDialogs().inputBox(QStringLiteral("Changing Level"), QStringLiteral("Enter level code"), QString());
+        const auto typed = activeDialogs().inputBox(QStringLiteral("Changing Level"),
+                                                    QStringLiteral("Enter level code"), QString());
         if (typed) m_session.unlockWithCode(level, *typed);
     }
     if (m_session.chooseLevel(level))
@@ -105,12 +114,14 @@ void MainWindow::chooseLevel(int level) {
 }
 
 void MainWindow::saveMovements() {
-    const auto path = activeDialogs().saveFileName(QStringLiteral("Cratewright Movements (*.cwm)"), QStringLiteral("cwm"));
+    const auto path =
+        activeDialogs().saveFileName(QStringLiteral("Cratewright Movements (*.cwm)"), QStringLiteral("cwm"));
     if (path) m_session.saveRecording(*path);
 }
 
 void MainWindow::openMovements() {
-    const auto path = activeDialogs().openFileName(QStringLiteral("cratewright movements (*.cwm)"), QStringLiteral("cwm"));
+    const auto path =
+        activeDialogs().openFileName(QStringLiteral("cratewright movements (*.cwm)"), QStringLiteral("cwm"));
     if (!path) return;
     m_session.openRecording(*path);
     m_replayTimer->start();
@@ -136,9 +147,9 @@ void MainWindow::completeLevel(int level, const QString& nextCode) {
         const QString email = m_settings.email();
         static const MovementRecording kNoRecording;
         const MovementRecording* recording = m_session.recording();
-        const auto victory = std::make_unique<VictoryDialog>(this, QStringLiteral("Victory Dialog"), zeroPadded(level, 3),
-                                                            zeroPadded(m_session.moveCount(), 6), nick, email,
-                                                            recording ? *recording : kNoRecording);
+        const auto victory = std::make_unique<VictoryDialog>(
+            this, QStringLiteral("Victory Dialog"), zeroPadded(level, 3),
+            zeroPadded(m_session.moveCount(), 6), nick, email, recording ? *recording : kNoRecording);
         victory->useSettings(m_settings);
         victory->setNextLevelCode(level < kLastLevel ? nextCode : QStringLiteral("No more levels"));
         victory->setColorScheme(m_settingsRibbon->colorSchemeName());
@@ -162,7 +173,8 @@ void MainWindow::winGame() {
     } catch (std::exception& e) {
         reportException(this, e);
     }
-    activeDialogs().messageBox(MessageIcon::Information, QStringLiteral("CONGRATULATION!\r\nYOU WON THE GAME"), OkButton);
+    activeDialogs().messageBox(MessageIcon::Information,
+                               QStringLiteral("CONGRATULATION!\r\nYOU WON THE GAME"), OkButton);
     stopAllSounds();
     try {
         m_finishSound->loadFromFile(m_dataDirectory + QStringLiteral("sound/finish-level.wav"));

@@ -71,13 +71,11 @@ void MixerLines::lineChanged(QObject* sender, RibbonComboBox* list, RibbonSlider
 }
 
 void MixerLines::effectsLineChanged(QObject* sender) {
-    lineChanged(sender, m_effectsList, m_effectsSlider, /*stopWhenAbsent=*/true,
-                &Settings::setWavLine);
+    lineChanged(sender, m_effectsList, m_effectsSlider, /*stopWhenAbsent=*/true, &Settings::setWavLine);
 }
 
 void MixerLines::musicLineChanged(QObject* sender) {
-    lineChanged(sender, m_musicList, m_musicSlider, /*stopWhenAbsent=*/false,
-                &Settings::setMidiLine);
+    lineChanged(sender, m_musicList, m_musicSlider, /*stopWhenAbsent=*/false, &Settings::setMidiLine);
 }
 
 void MixerLines::volumeChanged(QObject* sender, RibbonComboBox* list) {

@@ -14,31 +14,42 @@
 
 namespace {
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+    return QApplication::activeWindow();
+}
 
 QString boxCaption(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Warning: return QStringLiteral("Warning");
-    case MessageIcon::Information: return QStringLiteral("Information");
-    case MessageIcon::Confirmation: return QStringLiteral("Confirm");
-    case MessageIcon::Error: return QStringLiteral("Error");
+    case MessageIcon::Warning:
+        return QStringLiteral("Warning");
+    case MessageIcon::Information:
+        return QStringLiteral("Information");
+    case MessageIcon::Confirmation:
+        return QStringLiteral("Confirm");
+    case MessageIcon::Error:
+        return QStringLiteral("Error");
     }
     return {};
 }
 
 QMessageBox::Icon boxIcon(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Confirmation: return QMessageBox::Question;
-    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Confirmation:
+        return QMessageBox::Question;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
 } // namespace
 
-MessageButton QtDialogs::messageBox(MessageIcon icon, const QString& text, unsigned buttons, int helpContext) {
+MessageButton QtDialogs::messageBox(MessageIcon icon, const QString& text, unsigned buttons,
+                                    int helpContext) {
     QMessageBox box(boxIcon(icon), boxCaption(icon), text, QMessageBox::NoButton, dialogParent());
     static constexpr std::array<std::pair<MessageButton, QMessageBox::StandardButton>, 4> kClosing{{
         {YesButton, QMessageBox::Yes},
@@ -66,7 +77,7 @@ MessageButton QtDialogs::messageBox(MessageIcon icon, const QString& text, unsig
 }
 
 std::optional<QString> QtDialogs::inputBox(const QString& caption, const QString& prompt,
-                                            const QString& defaultValue) {
+                                           const QString& defaultValue) {
     bool ok = false;
     const QString value =
         QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, defaultValue, &ok);
@@ -92,4 +103,6 @@ std::optional<QString> QtDialogs::saveFileName(const QString& filter, const QStr
     return dialog.selectedFiles().constFirst();
 }
 
-void QtDialogs::openUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+void QtDialogs::openUrl(const QString& url) {
+    QDesktopServices::openUrl(QUrl(url));
+}

@@ -6,8 +6,9 @@
 class QWidget;
 
 class QtDialogs final : public Dialogs {
-public:
-    MessageButton messageBox(MessageIcon icon, const QString& text, unsigned buttons, int helpContext) override;
+  public:
+    MessageButton messageBox(MessageIcon icon, const QString& text, unsigned buttons,
+                             int helpContext) override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                     const QString& defaultValue) override;
     std::optional<QString> openFileName(const QString& filter, const QString& defaultSuffix) override;

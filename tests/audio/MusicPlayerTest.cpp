@@ -2,8 +2,8 @@
 #include "AudioCapture.h"
 
 #include "audio/AudioSystem.h"
-#include "audio/MusicPlayer.h"
 #include "audio/MidiSequence.h"
+#include "audio/MusicPlayer.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -11,7 +11,8 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-constexpr GameKey L = GameKey::Left, U = GameKey::Up, R = GameKey::Right, D = GameKey::Down, C = GameKey::Finish;
+constexpr GameKey L = GameKey::Left, U = GameKey::Up, R = GameKey::Right, D = GameKey::Down,
+                  C = GameKey::Finish;
 // Facings, named like the keys that turn the worker that way.
 constexpr Direction FL = Direction::Left, FU = Direction::Up, FR = Direction::Right, FD = Direction::Down;
 

@@ -15,8 +15,10 @@ const QString kTextures = QStringLiteral(CW_SOURCE_DIR "/data/texture/");
 constexpr ColorValue kMagenta = makeRgb(255, 0, 255);
 
 std::array<QImage, 4> workerFrames() {
-    return {loadSpritePicture(kTextures + "cwL.bmp", kMagenta), loadSpritePicture(kTextures + "cwU.bmp", kMagenta),
-            loadSpritePicture(kTextures + "cwR.bmp", kMagenta), loadSpritePicture(kTextures + "cwD.bmp", kMagenta)};
+    return {loadSpritePicture(kTextures + "cwL.bmp", kMagenta),
+            loadSpritePicture(kTextures + "cwU.bmp", kMagenta),
+            loadSpritePicture(kTextures + "cwR.bmp", kMagenta),
+            loadSpritePicture(kTextures + "cwD.bmp", kMagenta)};
 }
 
 // The sprite alone, painted over a transparent picture.
@@ -62,7 +64,8 @@ TEST_F(PieceSpriteTest, WorkerIsInvisibleUntilItFacesAWayAndNeverShowsItsKeyColo
         for (int x = 0; x < 32; ++x) {
             const QRgb p = placed.pixel(x, y);
             if (qAlpha(p) == 0) continue;
-            EXPECT_FALSE(qRed(p) == 255 && qGreen(p) == 0 && qBlue(p) == 255) << "magenta at " << x << "," << y;
+            EXPECT_FALSE(qRed(p) == 255 && qGreen(p) == 0 && qBlue(p) == 255)
+                << "magenta at " << x << "," << y;
         }
     EXPECT_GT(opaquePixels(placed), 200);
     EXPECT_LT(opaquePixels(placed), 32 * 32) << "the background of the frame is not transparent";
@@ -76,7 +79,8 @@ TEST_F(PieceSpriteTest, EachFacingShowsItsOwnFrame) {
         shown.push_back(paint(worker));
     }
     for (size_t i = 0; i < shown.size(); ++i)
-        for (size_t j = i + 1; j < shown.size(); ++j) EXPECT_NE(shown[i], shown[j]) << i << " and " << j;
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_NE(shown[i], shown[j]) << i << " and " << j;
 }
 
 TEST_F(PieceSpriteTest, AMissingFrameShowsAnotherAndMissingPicturesDrawNothing) {

@@ -568,8 +568,8 @@ TEST_P(BitmapSaving, SavedFilesReadBackUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, BitmapSaving,
                          ::testing::Values(PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit,
-                                           PixelFormat::pf15bit, PixelFormat::pf16bit,
-                                           PixelFormat::pf24bit, PixelFormat::pf32bit));
+                                           PixelFormat::pf15bit, PixelFormat::pf16bit, PixelFormat::pf24bit,
+                                           PixelFormat::pf32bit));
 
 TEST(Bitmap, SavedTwentyFourBitFileIsAPlainBottomUpBmp) {
     Bitmap bitmap(PixelFormat::pf24bit, 3, 2);

@@ -31,7 +31,8 @@ class GuardedSurface {
     }
     bool guardsIntact() const {
         for (qsizetype i = 0; i < kGuard; ++i)
-            if (m_buffer[size_t(i)] != kGuardByte || m_buffer[size_t(kGuard + kSurfaceBytes + i)] != kGuardByte)
+            if (m_buffer[size_t(i)] != kGuardByte ||
+                m_buffer[size_t(kGuard + kSurfaceBytes + i)] != kGuardByte)
                 return false;
         return true;
     }
@@ -208,8 +209,7 @@ TEST_P(UnknownFormats, AreRefusedBeforeAnythingIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnknownFormats,
-                         ::testing::Values(PixelFormat::pf1bit, PixelFormat::pf4bit,
-                                           PixelFormat::pf15bit));
+                         ::testing::Values(PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf15bit));
 
 TEST(Surface, EmptyBitmapHasAnUnknownPixelFormat) {
     GuardedSurface surface;

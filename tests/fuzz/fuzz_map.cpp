@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LevelState state = startLevelState(level);
 
     // The map's own last bytes choose the keys, so the fuzzer can steer the worker too.
-    static const GameKey keys[] = {GameKey::Left, GameKey::Up, GameKey::Right, GameKey::Down, GameKey::Finish};
+    static const GameKey keys[] = {GameKey::Left, GameKey::Up, GameKey::Right, GameKey::Down,
+                                   GameKey::Finish};
     const size_t presses = size < 64 ? size : 64;
     for (size_t i = 0; i < presses; ++i) {
         const GameKey key = keys[data[size - 1 - i] % (sizeof keys / sizeof keys[0])];

@@ -21,7 +21,8 @@ const char* const kSmallLevel = "1111111\r\n"
                                 "1024101\r\n"
                                 "1111111\r\n";
 
-constexpr GameKey L = GameKey::Left, U = GameKey::Up, R = GameKey::Right, D = GameKey::Down, C = GameKey::Finish;
+constexpr GameKey L = GameKey::Left, U = GameKey::Up, R = GameKey::Right, D = GameKey::Down,
+                  C = GameKey::Finish;
 
 std::string cellText(Cell cell) {
     return std::to_string(cell.column) + "," + std::to_string(cell.row);
@@ -61,7 +62,8 @@ class GameSessionTest : public ::testing::Test {
     }
 
     void press(std::initializer_list<GameKey> keys) {
-        for (GameKey key : keys) session.press(key);
+        for (GameKey key : keys)
+            session.press(key);
     }
 
     QByteArray recorded() const { return session.recording() ? session.recording()->bytes() : QByteArray(); }
@@ -102,7 +104,8 @@ TEST_F(GameSessionTest, AcceptedKeysAreCountedAndRecordedRefusedOnesAreNot) {
     press({R, R, R, R}); // the fourth meets the wall
     EXPECT_EQ(session.moveCount(), 3);
     EXPECT_EQ(recorded(), QByteArray("\x27\x27\x27"));
-    EXPECT_EQ(events, (std::vector<std::string>{"step 2,1", "count 1", "step 3,1", "count 2", "step 4,1", "count 3"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"step 2,1", "count 1", "step 3,1", "count 2", "step 4,1",
+                                                "count 3"}));
 }
 
 TEST_F(GameSessionTest, APushMovesTheCrateBeforeTheWorkerAndCompletesTheLevel) {
@@ -229,7 +232,8 @@ TEST_F(GameSessionTest, LevelCodesOpenLevelsAndOnlyOpenLevelsCanBeChosen) {
 }
 
 TEST_F(GameSessionTest, AdvancingPastTheLastLevelWinsTheGameAndStartsOver) {
-    for (int level = 1; level < kLastLevel; ++level) EXPECT_FALSE(session.advanceLevel()) << level;
+    for (int level = 1; level < kLastLevel; ++level)
+        EXPECT_FALSE(session.advanceLevel()) << level;
     EXPECT_EQ(session.level(), kLastLevel);
     EXPECT_TRUE(session.advanceLevel());
     EXPECT_EQ(session.level(), kFirstLevel);
@@ -237,7 +241,8 @@ TEST_F(GameSessionTest, AdvancingPastTheLastLevelWinsTheGameAndStartsOver) {
 
 TEST_F(GameSessionTest, CompletingTheLastLevelHasNoNextCode) {
     writeMap(21, kSmallLevel);
-    for (int level = 2; level <= kLastLevel; ++level) session.unlockWithCode(level, session.levelCode(level));
+    for (int level = 2; level <= kLastLevel; ++level)
+        session.unlockWithCode(level, session.levelCode(level));
     ASSERT_TRUE(session.chooseLevel(21));
     session.startLevel();
     events.clear();

@@ -12,9 +12,11 @@ TEST(ZeroPadded, PadsToTheWidthAndKeepsLongerNumbers) {
         int value, width;
         const char* text;
     };
-    const Case cases[] = {{1, 2, "01"}, {21, 2, "21"}, {7, 3, "007"}, {123, 6, "000123"},
-                          {1000000, 6, "1000000"}, {0, 2, "00"}, {-5, 3, "-005"}};
-    for (const auto& c : cases) EXPECT_EQ(zeroPadded(c.value, c.width), c.text) << c.value << "/" << c.width;
+    const Case cases[] = {{1, 2, "01"},       {21, 2, "21"},           {7, 3, "007"},
+                          {123, 6, "000123"}, {1000000, 6, "1000000"}, {0, 2, "00"},
+                          {-5, 3, "-005"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(zeroPadded(c.value, c.width), c.text) << c.value << "/" << c.width;
 }
 
 TEST(LevelCodes, DecodeIntoDistinctCodesOfThreeToNineCharacters) {
@@ -26,7 +28,8 @@ TEST(LevelCodes, DecodeIntoDistinctCodesOfThreeToNineCharacters) {
         const QString& code = codes[static_cast<size_t>(level)];
         EXPECT_GE(code.size(), 3) << level;
         EXPECT_LE(code.size(), 9) << level;
-        for (QChar c : code) EXPECT_TRUE(c.isLetterOrNumber()) << level << ": " << code.toStdString();
+        for (QChar c : code)
+            EXPECT_TRUE(c.isLetterOrNumber()) << level << ": " << code.toStdString();
         EXPECT_TRUE(seen.insert(code).second) << "duplicate code " << code.toStdString();
     }
     EXPECT_EQ(codes[2], "Pallet");

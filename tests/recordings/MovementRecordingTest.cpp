@@ -30,7 +30,11 @@ TEST(MovementBytes, KeysAreTheirKeyboardCodesAndEveryOtherByteIsNoKey) {
     const struct {
         GameKey key;
         uint8_t byte;
-    } keys[] = {{GameKey::Left, 37}, {GameKey::Up, 38}, {GameKey::Right, 39}, {GameKey::Down, 40}, {GameKey::Finish, 67}};
+    } keys[] = {{GameKey::Left, 37},
+                {GameKey::Up, 38},
+                {GameKey::Right, 39},
+                {GameKey::Down, 40},
+                {GameKey::Finish, 67}};
     for (const auto& k : keys) {
         EXPECT_EQ(movementByte(k.key), k.byte);
         EXPECT_EQ(keyFromMovementByte(k.byte), k.key) << int(k.byte);

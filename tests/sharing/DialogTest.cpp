@@ -129,7 +129,8 @@ TEST_F(SharingDialogTest, ProgressDialogShowsItsWindowAndSweepsTheBar) {
 }
 
 TEST_F(SharingDialogTest, ProgressDialogClosesItselfWithTheSubmissionsResult) {
-    m_server.script({{Kind::Reply, 200, "\"Well done, Tom\",1," + uploadAddress()}, {Kind::Reply, 200, "ok"}});
+    m_server.script(
+        {{Kind::Reply, 200, "\"Well done, Tom\",1," + uploadAddress()}, {Kind::Reply, 200, "ok"}});
     auto dialog = progressDialog();
     EXPECT_EQ(dialog->exec(), QDialog::Rejected);
     EXPECT_EQ(dialog->resultText(), QStringLiteral("Well done, Tom"));
@@ -251,13 +252,15 @@ TEST_F(SharingDialogTest, VictoryDialogShowsItsTexts) {
     EXPECT_EQ(dialog->nextLevelCode(), QStringLiteral("xxxxxxxxxx"));
     EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->title(), QStringLiteral("Winner Action:"));
     ASSERT_EQ(part<RadioGroup>(*dialog, "cxRG")->count(), 3);
-    EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->item(0)->text(), QStringLiteral("Share My Path with Others"));
+    EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->item(0)->text(),
+              QStringLiteral("Share My Path with Others"));
     EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->item(1)->text(), QStringLiteral("Save My Path On Disk"));
     EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->item(2)->text(), QStringLiteral("No Action"));
     EXPECT_EQ(part<RadioGroup>(*dialog, "cxRG")->geometry(), QRect(199, 162, 216, 123));
     EXPECT_EQ(part<QPushButton>(*dialog, "cxOK")->text(), QStringLiteral("O.K."));
     EXPECT_EQ(part<QPushButton>(*dialog, "cxOK")->geometry(), QRect(340, 296, 75, 25));
-    ASSERT_NE(part<QLabel>(*dialog, "Image")->pixmap().isNull(), true) << "the award picture is missing beside the program";
+    ASSERT_NE(part<QLabel>(*dialog, "Image")->pixmap().isNull(), true)
+        << "the award picture is missing beside the program";
     EXPECT_EQ(part<QLabel>(*dialog, "Image")->size(), part<QLabel>(*dialog, "Image")->pixmap().size());
 
     dialog->setNextLevelCode(QStringLiteral("KLMNOPQRST"));
@@ -357,7 +360,13 @@ TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
          OkButton,
          0,
          1},
-        {"status 500", {{Kind::Reply, 500, {}}}, MessageIcon::Warning, failedSend, OkButton | HelpButton, 11000, 1},
+        {"status 500",
+         {{Kind::Reply, 500, {}}},
+         MessageIcon::Warning,
+         failedSend,
+         OkButton | HelpButton,
+         11000,
+         1},
     };
     size_t seen = 0;
     for (const Case& c : cases) {

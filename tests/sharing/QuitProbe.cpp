@@ -31,11 +31,12 @@ int main(int argc, char** argv) {
     {
         const MovementRecording recording(QByteArray("\x26\x27\x28\x25", 4));
         VictoryDialog victory(nullptr, QStringLiteral("Victory Dialog"), QStringLiteral("007"),
-                             QStringLiteral("000123"), QStringLiteral("Tom"),
-                             QStringLiteral("tom@example.org"), recording);
+                              QStringLiteral("000123"), QStringLiteral("Tom"),
+                              QStringLiteral("tom@example.org"), recording);
         victory.useSettings(settings);
         victory.findChild<RadioGroup*>(QStringLiteral("cxRG"))->setItemIndex(VictoryDialog::waShare);
-        QTimer::singleShot(0, &victory, [&] { victory.findChild<QPushButton*>(QStringLiteral("cxOK"))->click(); });
+        QTimer::singleShot(0, &victory,
+                           [&] { victory.findChild<QPushButton*>(QStringLiteral("cxOK"))->click(); });
         QTimer::singleShot(std::atoi(argv[2]), &app, &QCoreApplication::quit);
         app.exec();
         // Whatever submission is left exists somewhere below the application object.

@@ -26,7 +26,7 @@ ScriptedDialogs::~ScriptedDialogs() {
 }
 
 MessageButton ScriptedDialogs::messageBox(MessageIcon icon, const QString& text, unsigned buttons,
-                                       int helpContext) {
+                                          int helpContext) {
     boxes.push_back({icon, text, buttons, helpContext});
     if (!buttonAnswers.empty()) {
         const MessageButton answer = buttonAnswers.front();
@@ -52,4 +52,6 @@ std::optional<QString> ScriptedDialogs::saveFileName(const QString& filter, cons
     return openFileName(filter, suffix);
 }
 
-void ScriptedDialogs::openUrl(const QString& url) { openedUrls << url; }
+void ScriptedDialogs::openUrl(const QString& url) {
+    openedUrls << url;
+}

@@ -17,12 +17,13 @@ struct MessageBoxCall {
 };
 
 class ScriptedDialogs final : public Dialogs {
-public:
+  public:
     // Installs itself for the lifetime of the object.
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    MessageButton messageBox(MessageIcon icon, const QString& text, unsigned buttons, int helpContext) override;
+    MessageButton messageBox(MessageIcon icon, const QString& text, unsigned buttons,
+                             int helpContext) override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                     const QString& defaultValue) override;
     std::optional<QString> openFileName(const QString& filter, const QString& defaultSuffix) override;
@@ -41,6 +42,6 @@ public:
     QStringList fileFilters;
     QStringList openedUrls;
 
-private:
+  private:
     Dialogs* m_previous;
 };

@@ -7,9 +7,9 @@
 #include "support/ScriptedDialogs.h"
 #include "support/WindowParts.h"
 #include "ui/EffectLabel.h"
+#include "ui/MainWindow.h"
 #include "ui/PlayfieldImage.h"
 #include "ui/StatusBar.h"
-#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,14 +37,16 @@ const char* const kSmallLevel = "1111111\r\n"
                                 "1111111\r\n";
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         const QString data = QStringLiteral(CW_SOURCE_DIR "/data/");
         QDir().mkpath(dir.filePath("map"));
         QDir().mkpath(dir.filePath("texture"));
-        for (const char* name : {"wall.bmp", "cross.bmp", "box.bmp", "cwL.bmp", "cwU.bmp", "cwR.bmp", "cwD.bmp"})
-            ASSERT_TRUE(QFile::copy(data + "texture/" + name, dir.filePath(QString("texture/") + name))) << name;
+        for (const char* name :
+             {"wall.bmp", "cross.bmp", "box.bmp", "cwL.bmp", "cwU.bmp", "cwR.bmp", "cwD.bmp"})
+            ASSERT_TRUE(QFile::copy(data + "texture/" + name, dir.filePath(QString("texture/") + name)))
+                << name;
         writeMap(1, kSmallLevel);
         writeMap(2, kSmallLevel);
         form = std::make_unique<MainWindow>(settings);
@@ -75,7 +77,9 @@ protected:
     int crates() const { return form->boardView().crateCount(); }
     int crateColumn(int crate) const { return form->boardView().crate(crate).cell().column; }
     uint8_t cell(int column, int row) const { return session().state().board[column][row]; }
-    QByteArray recording() const { return session().recording() ? session().recording()->bytes() : QByteArray(); }
+    QByteArray recording() const {
+        return session().recording() ? session().recording()->bytes() : QByteArray();
+    }
     QString movesText() const { return part<StatusBar>(*form, "dxStatusBar")->movesLabel()->text(); }
     const GameSession& session() const { return form->session(); }
     int level() const { return session().level(); }
@@ -133,7 +137,8 @@ TEST_F(GameTest, FirstRefreshStartsLevelOne) {
 
 TEST_F(GameTest, StepsAreCountedAndRecordedRefusedOnesAreNot) {
     part<QAction>(*form, "act_Refresh")->trigger();
-    for (int i = 0; i < 4; ++i) press(Qt::Key_Right); // the fourth meets the wall
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Right); // the fourth meets the wall
     EXPECT_EQ(worker(), QPoint(4, 1));
     EXPECT_EQ(facing(), Direction::Right);
     EXPECT_EQ(moves(), 3);
@@ -225,7 +230,8 @@ TEST_F(GameTest, ALevelStartEndsARunningReplay) {
     EXPECT_EQ(worker(), QPoint(2, 1));
     part<QAction>(*form, "act_Refresh")->trigger();
     form->replayStep();
-    EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive()) << "the new level's empty recording ends the replay";
+    EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive())
+        << "the new level's empty recording ends the replay";
     EXPECT_EQ(worker(), QPoint(1, 1));
 }
 
@@ -251,7 +257,8 @@ TEST_F(GameTest, MissingMapShowsTheErrorAndLeavesAnEmptyBoard) {
     QFile::remove(dir.filePath("map/01.map"));
     part<QAction>(*form, "act_Refresh")->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Unexpected error: ")) << dialogs.boxes[0].text.toStdString();
+    EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Unexpected error: "))
+        << dialogs.boxes[0].text.toStdString();
     EXPECT_TRUE(dialogs.boxes[0].text.contains("01.map"));
     EXPECT_EQ(cell(0, 0), CellFloor);
     EXPECT_EQ(crates(), 0);
@@ -265,7 +272,8 @@ TEST_F(GameTest, MissingWallTextureIsShownAndTheLevelStillPlays) {
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].text.startsWith("Unexpected error: "));
     EXPECT_TRUE(dialogs.boxes[0].text.contains("wall.bmp"));
-    EXPECT_TRUE(part<PlayfieldImage>(*form, "Image")->picture().pixel(16, 16) == qRgb(254, 239, 182)) << "no wall drawn";
+    EXPECT_TRUE(part<PlayfieldImage>(*form, "Image")->picture().pixel(16, 16) == qRgb(254, 239, 182))
+        << "no wall drawn";
     EXPECT_EQ(cell(0, 0), CellWall) << "the walls still stop the worker";
     press(Qt::Key_Right);
     EXPECT_EQ(moves(), 1);
@@ -278,7 +286,9 @@ TEST_F(GameTest, LockedLevelsOpenOnlyWithTheirExactCode) {
         std::optional<QString> typed;
         bool opens;
     };
-    const Case cases[] = {{std::nullopt, false}, {QString("lantern"), false}, {QString("Lantern "), false},
+    const Case cases[] = {{std::nullopt, false},
+                          {QString("lantern"), false},
+                          {QString("Lantern "), false},
                           {QString("Lantern"), true}};
     for (const auto& c : cases) {
         dialogs.inputAnswers = {c.typed};
@@ -335,7 +345,8 @@ TEST_F(GameTest, ReplayMovesWithoutCountingRecordingOrCompleting) {
     EXPECT_EQ(dialogs.fileFilters.last(), "cratewright movements (*.cwm)");
     EXPECT_TRUE(part<QTimer>(*form, "Timer_replay")->isActive());
     EXPECT_EQ(part<QTimer>(*form, "Timer_replay")->interval(), 500);
-    for (int tick = 0; tick < 3; ++tick) form->replayStep();
+    for (int tick = 0; tick < 3; ++tick)
+        form->replayStep();
     EXPECT_EQ(crateColumn(0), 3) << "the replay pushed the crate home";
     EXPECT_EQ(level(), 1) << "a replay never completes a level";
     EXPECT_EQ(moves(), 0);

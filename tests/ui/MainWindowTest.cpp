@@ -1,4 +1,5 @@
 // The main window: its frame, components, commands, creation state and the close command.
+#include "ui/MainWindow.h"
 #include "board/PlayfieldSurface.h"
 #include "levels/GameSession.h"
 #include "shell/Settings.h"
@@ -9,15 +10,14 @@
 #include "ui/PlayfieldImage.h"
 #include "ui/Ribbon.h"
 #include "ui/StatusBar.h"
-#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@
 namespace {
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     Settings settings{dir.path()};
     ScriptedDialogs dialogs;
@@ -104,7 +104,8 @@ TEST_F(MainWindowTest, QuickAccessBarOffersFourCommandsInOrder) {
     ASSERT_NE(bar, nullptr);
     const auto buttons = bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(buttons.size(), 4);
-    const QAction* expected[] = {part<QAction>(*form, "act_open"), part<QAction>(*form, "act_Save_File"), part<QAction>(*form, "act_Refresh"), part<QAction>(*form, "act_finish")};
+    const QAction* expected[] = {part<QAction>(*form, "act_open"), part<QAction>(*form, "act_Save_File"),
+                                 part<QAction>(*form, "act_Refresh"), part<QAction>(*form, "act_finish")};
     const char* names[] = {"dxOpen", "dxSave", "dxBarButton4", "dxBarButton7"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(buttons[i]->objectName(), names[i]);
@@ -155,7 +156,8 @@ TEST_F(MainWindowTest, StartingALevelDrawsItOnAFreshSurface) {
     form->restartLevel();
     EXPECT_TRUE(isCream(part<PlayfieldImage>(*form, "Image")->picture(), 0, 0));
     EXPECT_TRUE(isCream(part<PlayfieldImage>(*form, "Image")->picture(), 1023, 639));
-    EXPECT_FALSE(isCream(part<PlayfieldImage>(*form, "Image")->picture(), 13 * 32 + 16, 6 * 32 + 16)) << "a wall of level 1";
+    EXPECT_FALSE(isCream(part<PlayfieldImage>(*form, "Image")->picture(), 13 * 32 + 16, 6 * 32 + 16))
+        << "a wall of level 1";
 }
 
 TEST_F(MainWindowTest, CloseCommandAsksFirst) {

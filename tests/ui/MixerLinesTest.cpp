@@ -4,8 +4,8 @@
 #include "audio/ScriptedMixer.h"
 #include "shell/Settings.h"
 #include "support/ScriptedDialogs.h"
-#include "ui/RibbonEdits.h"
 #include "ui/MainWindow.h"
+#include "ui/RibbonEdits.h"
 
 #include <QTemporaryDir>
 #include <QTest>

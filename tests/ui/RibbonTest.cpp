@@ -10,13 +10,13 @@
 #include "ui/FocusKeeper.h"
 #include "ui/ImageList.h"
 #include "ui/KeyTips.h"
+#include "ui/MainWindow.h"
 #include "ui/PlayerDetails.h"
 #include "ui/PlayfieldImage.h"
 #include "ui/RibbonButtons.h"
 #include "ui/RibbonEdits.h"
 #include "ui/RibbonGroup.h"
 #include "ui/StatusBar.h"
-#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,8 +108,9 @@ TEST_F(RibbonTest, SettingsTabHoldsFiveGroupsInOrder) {
         {"dxUserBar", "UserBar", "", {"cxNick", "cxEmail"}},
         {"MainManagerBar3", "Help", "", {"dxHelp"}},
     };
-    const auto groups =
-        part<Ribbon>(*form, "Ribbon")->groupPanel()->findChildren<RibbonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto groups = part<Ribbon>(*form, "Ribbon")
+                            ->groupPanel()
+                            ->findChildren<RibbonGroup*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(groups.size(), static_cast<qsizetype>(std::size(cases)));
     int right = 0;
     for (size_t g = 0; g < std::size(cases); ++g) {
@@ -129,7 +130,8 @@ TEST_F(RibbonTest, SettingsTabHoldsFiveGroupsInOrder) {
             previous = at;
         }
     }
-    EXPECT_LE(right, part<Ribbon>(*form, "Ribbon")->groupPanel()->width()) << "the groups do not fit on the tab";
+    EXPECT_LE(right, part<Ribbon>(*form, "Ribbon")->groupPanel()->width())
+        << "the groups do not fit on the tab";
     EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->groupPanel()->windowTitle(), "Settings");
     EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->focusPolicy(), Qt::NoFocus);
 }
@@ -202,8 +204,10 @@ TEST_F(RibbonTest, EditItemsHaveTheirSettings) {
 }
 
 TEST_F(RibbonTest, QuickAccessBarShowsOurPictures) {
-    const std::pair<QAction*, int> pictures[] = {
-        {part<QAction>(*form, "act_open"), 13}, {part<QAction>(*form, "act_Save_File"), 14}, {part<QAction>(*form, "act_Refresh"), 12}, {part<QAction>(*form, "act_finish"), 1}};
+    const std::pair<QAction*, int> pictures[] = {{part<QAction>(*form, "act_open"), 13},
+                                                 {part<QAction>(*form, "act_Save_File"), 14},
+                                                 {part<QAction>(*form, "act_Refresh"), 12},
+                                                 {part<QAction>(*form, "act_finish"), 1}};
     for (const auto& [action, index] : pictures)
         EXPECT_EQ(action->icon().cacheKey(), images("cxSmallImages")->icon(index).cacheKey())
             << action->objectName().toStdString();
@@ -361,7 +365,8 @@ TEST_F(RibbonTest, CaptionBarMinimisesClosesAndIgnoresDoubleClicks) {
     EXPECT_EQ(form->geometry(), before);
     EXPECT_FALSE(minimised());
 
-    QTest::mouseClick(part<Ribbon>(*form, "Ribbon")->findChild<QToolButton*>("CaptionMinimize"), Qt::LeftButton);
+    QTest::mouseClick(part<Ribbon>(*form, "Ribbon")->findChild<QToolButton*>("CaptionMinimize"),
+                      Qt::LeftButton);
     EXPECT_TRUE(minimised());
     form->showNormal();
     QTest::mouseClick(part<Ribbon>(*form, "Ribbon")->findChild<QToolButton*>("CaptionClose"), Qt::LeftButton);
@@ -371,9 +376,11 @@ TEST_F(RibbonTest, CaptionBarMinimisesClosesAndIgnoresDoubleClicks) {
 
 TEST_F(RibbonTest, CaptionBarShowsTheWindowTitle) {
     showForm();
-    const QImage before = part<Ribbon>(*form, "Ribbon")->grab(part<Ribbon>(*form, "Ribbon")->titleRect()).toImage();
+    const QImage before =
+        part<Ribbon>(*form, "Ribbon")->grab(part<Ribbon>(*form, "Ribbon")->titleRect()).toImage();
     form->setWindowTitle(QStringLiteral("Cratewright v1.2 - level 7"));
-    const QImage after = part<Ribbon>(*form, "Ribbon")->grab(part<Ribbon>(*form, "Ribbon")->titleRect()).toImage();
+    const QImage after =
+        part<Ribbon>(*form, "Ribbon")->grab(part<Ribbon>(*form, "Ribbon")->titleRect()).toImage();
     EXPECT_NE(before, after) << "the caption bar did not follow the title";
 }
 
@@ -584,7 +591,8 @@ TEST_F(RibbonTest, HelpAndTheStatusLinkOpenTheMakersPage) {
 TEST_F(RibbonTest, StatusBarHasItsThreePanels) {
     const std::tuple<const char*, const char*, const char*, QWidget*> panels[] = {
         {"VelmorantBar", "StatusBar", "velmorant", part<StatusBar>(*form, "dxStatusBar")->makerLink()},
-        {"dxBarMovements", "st_bar_movements", "movements", part<StatusBar>(*form, "dxStatusBar")->movesLabel()},
+        {"dxBarMovements", "st_bar_movements", "movements",
+         part<StatusBar>(*form, "dxStatusBar")->movesLabel()},
         {"dxBarLevels", "st_bar_levels", "Levels", part<StatusBar>(*form, "dxStatusBar")->levelButton()},
     };
     for (const auto& [name, caption, text, item] : panels) {

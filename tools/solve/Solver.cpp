@@ -525,8 +525,8 @@ class Search {
              std::uint32_t parent, int from, int direction) {
         const auto index = static_cast<std::uint32_t>(m_nodes.size());
         m_nodes.push_back({parent, static_cast<std::uint16_t>(worker), static_cast<std::uint16_t>(g),
-                          static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(from),
-                          static_cast<std::uint8_t>(direction)});
+                           static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(from),
+                           static_cast<std::uint8_t>(direction)});
         m_crates.insert(m_crates.end(), crates, crates + m_count);
         m_crateHash.push_back(crateHash);
         m_keys.push_back(crateHash ^ zobrist().worker[static_cast<std::size_t>(worker)]);
@@ -535,7 +535,8 @@ class Search {
         else
             place(index);
         if (h != DeadEnd)
-            m_open.push({priority(g, h), static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(g), index});
+            m_open.push(
+                {priority(g, h), static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(g), index});
     }
 
     void place(std::uint32_t index) {
