@@ -8,7 +8,7 @@
 
 struct Mix_Chunk;
 
-// The buffer of one effect (a piece's `m_sound`, the window's `m_finishSound`). It holds the whole
+// The buffer of one effect (the worker's step, a crate's push, the level-finished sound). It holds the whole
 // file, header included, and decodes it when it is loaded, so that playing only starts the sound.
 // A buffer of size 0 means the effect is absent. Releasing or reloading a buffer while its effect
 // sounds is safe: the effects channel keeps the decoded sound alive until it is replaced.

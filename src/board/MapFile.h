@@ -10,15 +10,15 @@
 #include <optional>
 #include <vector>
 
-// What one map character asks for. The window carries these out in the order they come, so the
-// playfield, the crate list and the worker end up exactly as a straight read of the file leaves
-// them, also when something fails half-way.
+// What one map character asks for. A level is built by carrying these out in the order they come,
+// so the board, the crates, the worker and the scenery end up exactly as a straight read of the
+// file leaves them, also when the reading fails half-way.
 enum class MapActionKind {
-    SetCell,     // store Code in the cell
-    DrawWall,    // copy the wall texture to the cell's pixels
-    DrawCross,   // copy the cross texture to the cell's pixels
-    CreateCrate, // create a crate piece on the cell and append it to the crate list
-    PlaceWorker, // worker start: remember the cell, place the worker there facing up, silently
+    SetCell,     // store the code in the cell
+    DrawWall,    // the wall picture goes on the cell's pixels
+    DrawCross,   // the cross picture goes on the cell's pixels
+    CreateCrate, // a crate stands on the cell; it joins the end of the crate list
+    PlaceWorker, // worker start: the worker starts on the cell, facing up
 };
 
 struct MapAction {

@@ -2,6 +2,7 @@
 #include "ui/MixerLines.h"
 
 #include "audio/AudioMixer.h"
+#include "shell/Guarded.h"
 #include "shell/Settings.h"
 #include "ui/RibbonEdits.h"
 
@@ -19,10 +20,15 @@ MixerLines::MixerLines(RibbonSlider* effectsSlider, RibbonComboBox* effectsList,
     : QObject(parent), m_effectsSlider(effectsSlider), m_effectsList(effectsList), m_musicSlider(musicSlider),
       m_musicList(musicList), m_mixer(std::move(mixer)), m_settings(settings) {
     setObjectName(QStringLiteral("MixerLines"));
-    connect(m_effectsSlider, &RibbonSlider::changed, this, &MixerLines::effectsVolumeChanged);
-    connect(m_musicSlider, &RibbonSlider::changed, this, &MixerLines::musicVolumeChanged);
-    connect(m_effectsList, &RibbonComboBox::valueEdited, this, &MixerLines::effectsLineChanged);
-    connect(m_musicList, &RibbonComboBox::valueEdited, this, &MixerLines::musicLineChanged);
+    // The sound card's mixer may fail at any time; such an error goes to the exception handler.
+    connect(m_effectsSlider, &RibbonSlider::changed, this,
+            [this](QObject* sender) { guarded(this, [&] { effectsVolumeChanged(sender); }); });
+    connect(m_musicSlider, &RibbonSlider::changed, this,
+            [this](QObject* sender) { guarded(this, [&] { musicVolumeChanged(sender); }); });
+    connect(m_effectsList, &RibbonComboBox::valueEdited, this,
+            [this](QObject* sender) { guarded(this, [&] { effectsLineChanged(sender); }); });
+    connect(m_musicList, &RibbonComboBox::valueEdited, this,
+            [this](QObject* sender) { guarded(this, [&] { musicLineChanged(sender); }); });
 }
 
 MixerLines::~MixerLines() = default;

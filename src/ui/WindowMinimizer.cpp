@@ -2,6 +2,7 @@
 #include "ui/WindowMinimizer.h"
 
 #include "audio/MusicPlayer.h"
+#include "shell/Guarded.h"
 #include "ui/ApplicationEvents.h"
 
 #include <QAction>
@@ -10,9 +11,12 @@
 WindowMinimizer::WindowMinimizer(QWidget* window, QAction* minimizeAction, MusicPlayer& player)
     : QObject(window), m_window(window), m_player(player), m_events(new ApplicationEvents(window)) {
     setObjectName(QStringLiteral("WindowMinimizer"));
-    connect(minimizeAction, &QAction::triggered, this, &WindowMinimizer::minimizeOrRestore);
-    connect(m_events, &ApplicationEvents::minimized, this, &WindowMinimizer::pauseMusic);
-    connect(m_events, &ApplicationEvents::restored, this, &WindowMinimizer::resumeMusic);
+    connect(minimizeAction, &QAction::triggered, this,
+            [this] { guarded(this, [this] { minimizeOrRestore(); }); });
+    connect(m_events, &ApplicationEvents::minimized, this,
+            [this] { guarded(this, [this] { pauseMusic(); }); });
+    connect(m_events, &ApplicationEvents::restored, this,
+            [this] { guarded(this, [this] { resumeMusic(); }); });
 }
 
 void WindowMinimizer::minimizeOrRestore() {

@@ -61,6 +61,15 @@ class GameSessionTest : public ::testing::Test {
         f.write(text);
     }
 
+    // Writes a movement file into the test's folder and opens it for the replay.
+    void openMoves(const QByteArray& bytes) {
+        QFile file(dir.filePath("moves.cwm"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        session.openRecording(dir.filePath("moves.cwm"));
+    }
+
     void press(std::initializer_list<GameKey> keys) {
         for (GameKey key : keys)
             session.press(key);
@@ -144,11 +153,7 @@ TEST_F(GameSessionTest, ARefusedPushAgainstCratesAllOnTargetsCompletesTheLevel) 
 
 TEST_F(GameSessionTest, ReplayMovesThePiecesWithoutCountingRecordingOrCompleting) {
     session.startLevel();
-    QFile file(dir.filePath("moves.cwm"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\x28\x27\x01\x43");
-    file.close();
-    session.openRecording(dir.filePath("moves.cwm"));
+    openMoves("\x28\x27\x01\x43");
     events.clear();
     EXPECT_TRUE(session.replayStep());
     EXPECT_TRUE(session.replayStep()); // the push onto the target
@@ -164,11 +169,7 @@ TEST_F(GameSessionTest, AKeyTypedBetweenReplayedKeysOverwritesTheNextOne) {
     // The recording and the replay share one position, so the player's key takes the place of the
     // next recorded key; the replay then goes on after it.
     session.startLevel();
-    QFile file(dir.filePath("moves.cwm"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\x27\x27\x27");
-    file.close();
-    session.openRecording(dir.filePath("moves.cwm"));
+    openMoves("\x27\x27\x27");
     ASSERT_TRUE(session.replayStep());
     press({L});
     EXPECT_EQ(recorded(), QByteArray("\x27\x25\x27"));
