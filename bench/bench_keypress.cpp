@@ -33,48 +33,65 @@ void prepareLevel(const QTemporaryDir& dir) {
     if (map.open(QIODevice::WriteOnly)) map.write(kCorridor);
 }
 
-void BM_WalkKey(benchmark::State& state) {
+// A window with the corridor level started in it.
+struct Game {
     QTemporaryDir dir;
-    prepareLevel(dir);
-    Settings settings(dir.path());
-    MainWindow form(settings);
-    form.setDataDirectory(dir.path());
-    form.restartLevel();
+    Settings settings;
+    MainWindow form;
+
+    Game() : settings((prepareLevel(dir), dir.path())), form(settings) {
+        form.setDataDirectory(dir.path());
+        form.restartLevel();
+    }
+};
+
+// A key from the player's side to the session and back out to the sprites, the sounds, the move
+// count and the recording.
+void BM_WalkKey(benchmark::State& state) {
+    Game game;
+    GameKey key = GameKey::Right;
+    int steps = 0;
+    for (auto _ : state) {
+        game.form.session().press(key);
+        if (++steps == 10) { // walk ten cells along row 1, then turn around
+            steps = 0;
+            key = key == GameKey::Right ? GameKey::Left : GameKey::Right;
+        }
+    }
+    state.counters["moves"] = game.form.session().moveCount();
+}
+BENCHMARK(BM_WalkKey);
+
+// The same walk with each key sent as a key event through Qt's dispatch to the window.
+void BM_WalkKeyEvent(benchmark::State& state) {
+    Game game;
     Qt::Key key = Qt::Key_Right;
     int steps = 0;
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(&form, &press);
-        if (++steps == 10) { // walk ten cells along row 1, then turn around
+        QCoreApplication::sendEvent(&game.form, &press);
+        if (++steps == 10) {
             steps = 0;
             key = key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
         }
     }
-    state.counters["moves"] = form.session().moveCount();
+    state.counters["moves"] = game.form.session().moveCount();
 }
-BENCHMARK(BM_WalkKey);
+BENCHMARK(BM_WalkKeyEvent);
 
 void BM_PushKey(benchmark::State& state) {
-    QTemporaryDir dir;
-    prepareLevel(dir);
-    Settings settings(dir.path());
-    MainWindow form(settings);
-    form.setDataDirectory(dir.path());
-    form.restartLevel();
-    const auto press = [&form](Qt::Key key) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(&form, &event);
-    };
-    press(Qt::Key_Down); // down into row 2, left of the crate
+    Game game;
+    GameSession& session = game.form.session();
+    session.press(GameKey::Down); // down into row 2, left of the crate
     for (int i = 0; i < 6; ++i)
-        press(Qt::Key_Right);
-    Qt::Key key = Qt::Key_Right;
+        session.press(GameKey::Right);
+    GameKey key = GameKey::Right;
     int pushes = 0;
     for (auto _ : state) {
-        press(key);
+        session.press(key);
         if (++pushes == 5) { // push five cells, then walk back the same way
             pushes = 0;
-            key = key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
+            key = key == GameKey::Right ? GameKey::Left : GameKey::Right;
         }
     }
 }

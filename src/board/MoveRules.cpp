@@ -85,10 +85,13 @@ MoveResult applyMoveRules(const Board& board, Cell worker, std::optional<Directi
 MoveResult LevelState::press(GameKey key, bool replaying) {
     MoveResult result = applyMoveRules(board, worker, facing, crates, key, replaying);
     if (!result.accepted) return result;
-    board = result.board;
     worker = result.worker;
     facing = result.facing;
-    if (result.pushed) crates[static_cast<size_t>(result.crate)] = result.crateTo;
+    // Only a push changes the board: the crate's old and new cells.
+    if (result.pushed) {
+        board = result.board;
+        crates[static_cast<size_t>(result.crate)] = result.crateTo;
+    }
     // Replayed keys move the pieces but are not counted: the count is the player's own.
     if (!replaying) {
         ++moveCount;
