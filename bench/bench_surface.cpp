@@ -7,7 +7,7 @@
 namespace {
 
 Bitmap texture24() {
-    Bitmap bitmap(PixelFormat::pf24bit, kCellSize, kCellSize);
+    Bitmap bitmap(PixelFormat::Rgb24, kCellSize, kCellSize);
     for (int y = 0; y < kCellSize; ++y)
         for (int i = 0; i < bitmap.rowBytes(); ++i)
             bitmap.scanLine(y)[i] = uint8_t(i * 7 + y);

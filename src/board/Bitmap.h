@@ -9,9 +9,9 @@
 #include <QString>
 #include <cstdint>
 
-// The pixel formats a bitmap can have. A 16-bit file without bit fields is 5-5-5 (pf15bit);
-// 16-bit bit fields with 5-6-5 masks are pf16bit; any other mask layout is pfCustom.
-enum class PixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
+// The pixel formats a bitmap can have. A 16-bit file without bit fields is 5-5-5 (Rgb555);
+// 16-bit bit fields with 5-6-5 masks are Rgb565; any other mask layout is Custom.
+enum class PixelFormat { Device, Indexed1, Indexed4, Indexed8, Rgb555, Rgb565, Rgb24, Rgb32, Custom };
 
 // A bitmap whose pixel bytes are kept exactly as the file holds them, rows ordered top-down.
 // Rows are stored with the file's 4-byte padding; rowBytes() is the unpadded length of a row.
@@ -24,7 +24,7 @@ class Bitmap {
     Bitmap() = default;
     // A bitmap of the given format and size with every byte zero. Indexed formats start with an
     // empty palette (every index reads as black until SetPalette is called). Throws Exception for
-    // pfDevice, pfCustom or a size outside 0..kMaxSide.
+    // Device, Custom or a size outside 0..kMaxSide.
     Bitmap(PixelFormat format, int width, int height);
 
     // Reads a bitmap file. Throws Exception naming the path and the reason.
@@ -32,7 +32,7 @@ class Bitmap {
     // Reads a bitmap from the bytes of a .bmp file. Throws Exception with the reason.
     static Bitmap loadFromBytes(QByteArrayView data);
 
-    // Writes the bitmap as a bottom-up .bmp file with a 40-byte header (bit fields for pf16bit).
+    // Writes the bitmap as a bottom-up .bmp file with a 40-byte header (bit fields for Rgb565).
     // Throws Exception when the file cannot be written or the format has no file form.
     void saveToFile(const QString& path) const;
     // The bytes SaveToFile writes.
@@ -76,7 +76,7 @@ class Bitmap {
     void setMasks(uint32_t red, uint32_t green, uint32_t blue);
     QRgb pixelUnchecked(int x, int y) const;
 
-    PixelFormat m_pixelFormat = PixelFormat::pfDevice;
+    PixelFormat m_pixelFormat = PixelFormat::Device;
     int m_width = 0;
     int m_height = 0;
     int m_bitCount = 0;

@@ -8,13 +8,13 @@
 
 int bytesPerPixel(PixelFormat PixelFormat) {
     switch (PixelFormat) {
-    case PixelFormat::pf8bit:
+    case PixelFormat::Indexed8:
         return 1;
-    case PixelFormat::pf16bit:
+    case PixelFormat::Rgb565:
         return 2;
-    case PixelFormat::pf24bit:
+    case PixelFormat::Rgb24:
         return 3;
-    case PixelFormat::pf32bit:
+    case PixelFormat::Rgb32:
         return 4;
     default:
         return -1;

@@ -136,7 +136,7 @@ VictoryDialog::VictoryDialog(QWidget* owner, const QString& caption, const QStri
     connect(m_ok, &QPushButton::clicked, this, &VictoryDialog::okPressed);
 
     setColorScheme(QStringLiteral("Blue"));
-    m_actions->setItemIndex(waShare);
+    m_actions->setItemIndex(ShareAction);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -191,10 +191,10 @@ void VictoryDialog::runWinnerAction() {
     const int action = m_actions->itemIndex();
     if (m_settings != nullptr) m_settings->setLastVictory(action);
     switch (action) {
-    case waShare:
+    case ShareAction:
         shareMyPath();
         break;
-    case waSave:
+    case SaveAction:
         saveMyPath();
         break;
     default:

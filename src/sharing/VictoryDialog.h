@@ -17,7 +17,7 @@ class VictoryDialog : public QDialog {
     Q_OBJECT
   public:
     // The winner actions in the order of the radio group.
-    enum WinnerAction { waShare = 0, waSave = 1, waNone = 2 };
+    enum WinnerAction { ShareAction = 0, SaveAction = 1, NoAction = 2 };
 
     // owner is the main window, caption "Victory Dialog"; levelText and movesText are the finished
     // level and its move count as they are sent (at least 3 and 6 digits). The recording is the

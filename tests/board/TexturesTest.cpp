@@ -33,7 +33,7 @@ TEST(Textures, EveryTextureIsA24Bit32By32Bitmap) {
     for (const char* name :
          {"wall.bmp", "cross.bmp", "box.bmp", "cwL.bmp", "cwU.bmp", "cwR.bmp", "cwD.bmp"}) {
         const Bitmap bitmap = Bitmap::loadFromFile(texture(name));
-        EXPECT_EQ(bitmap.pixelFormat(), PixelFormat::pf24bit) << name;
+        EXPECT_EQ(bitmap.pixelFormat(), PixelFormat::Rgb24) << name;
         EXPECT_EQ(bitmap.width(), 32) << name;
         EXPECT_EQ(bitmap.height(), 32) << name;
     }

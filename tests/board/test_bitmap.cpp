@@ -76,7 +76,7 @@ std::vector<FormatCase> formatCases() {
          {{1, 0, 1, 1, 0}, {0, 1, 0, 0, 1}},
          {{kTwoColours[1], kTwoColours[0], kTwoColours[1], kTwoColours[1], kTwoColours[0]},
           {kTwoColours[0], kTwoColours[1], kTwoColours[0], kTwoColours[0], kTwoColours[1]}},
-         PixelFormat::pf1bit},
+         PixelFormat::Indexed1},
         {"4bit",
          4,
          0,
@@ -86,7 +86,7 @@ std::vector<FormatCase> formatCases() {
          16u,
          {{0xA, 3, 0xF}, {1, 2, 0}},
          {{p16[0xA], p16[3], p16[0xF]}, {p16[1], p16[2], p16[0]}},
-         PixelFormat::pf4bit},
+         PixelFormat::Indexed4},
         // A short palette: index 7 lies beyond it and reads as black.
         {"8bit_short_palette",
          8,
@@ -98,7 +98,7 @@ std::vector<FormatCase> formatCases() {
          {{4, 0, 7}, {2, 3, 1}},
          {{kFiveColours[4], kFiveColours[0], qRgb(0, 0, 0)},
           {kFiveColours[2], kFiveColours[3], kFiveColours[1]}},
-         PixelFormat::pf8bit},
+         PixelFormat::Indexed8},
         {"8bit_core_header",
          8,
          0,
@@ -109,7 +109,7 @@ std::vector<FormatCase> formatCases() {
          {{4, 0, 1}, {2, 3, 1}},
          {{kFiveColours[4], kFiveColours[0], kFiveColours[1]},
           {kFiveColours[2], kFiveColours[3], kFiveColours[1]}},
-         PixelFormat::pf8bit},
+         PixelFormat::Indexed8},
         {"15bit_plain_16",
          16,
          0,
@@ -120,7 +120,7 @@ std::vector<FormatCase> formatCases() {
          {{0x7C00, 0x03E0, 0x001F}, {0x4210, 0x7FFF, 0x0000}},
          {{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)},
           {qRgb(132, 132, 132), qRgb(255, 255, 255), qRgb(0, 0, 0)}},
-         PixelFormat::pf15bit},
+         PixelFormat::Rgb555},
         {"16bit_565_bitfields",
          16,
          3,
@@ -131,7 +131,7 @@ std::vector<FormatCase> formatCases() {
          {{0xF800, 0x07E0, 0x001F}, {0x0400, 0xFFFF, 0x0000}},
          {{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)},
           {qRgb(0, 130, 0), qRgb(255, 255, 255), qRgb(0, 0, 0)}},
-         PixelFormat::pf16bit},
+         PixelFormat::Rgb565},
         {"16bit_444_custom",
          16,
          3,
@@ -142,7 +142,7 @@ std::vector<FormatCase> formatCases() {
          {{0x0F00, 0x00F0, 0x000F}, {0x0888, 0x0FFF, 0x0000}},
          {{qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)},
           {qRgb(136, 136, 136), qRgb(255, 255, 255), qRgb(0, 0, 0)}},
-         PixelFormat::pfCustom},
+         PixelFormat::Custom},
         {"24bit",
          24,
          0,
@@ -153,7 +153,7 @@ std::vector<FormatCase> formatCases() {
          {{0xFEEFB6, 0x010203, 0xFF00FF}, {0x000000, 0xFFFFFF, 0x123456}},
          {{qRgb(254, 239, 182), qRgb(1, 2, 3), qRgb(255, 0, 255)},
           {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x12, 0x34, 0x56)}},
-         PixelFormat::pf24bit},
+         PixelFormat::Rgb24},
         {"24bit_v4_header",
          24,
          0,
@@ -164,7 +164,7 @@ std::vector<FormatCase> formatCases() {
          {{0xFEEFB6, 0x010203, 0xFF00FF}, {0x000000, 0xFFFFFF, 0x123456}},
          {{qRgb(254, 239, 182), qRgb(1, 2, 3), qRgb(255, 0, 255)},
           {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x12, 0x34, 0x56)}},
-         PixelFormat::pf24bit},
+         PixelFormat::Rgb24},
         // The fourth byte of a plain 32-bit pixel is unused and must not leak into the colour.
         {"32bit",
          32,
@@ -176,7 +176,7 @@ std::vector<FormatCase> formatCases() {
          {{0xAAFEEFB6, 0x00010203, 0xFFFF00FF}, {0, 0x00FFFFFF, 0x7F123456}},
          {{qRgb(254, 239, 182), qRgb(1, 2, 3), qRgb(255, 0, 255)},
           {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x12, 0x34, 0x56)}},
-         PixelFormat::pf32bit},
+         PixelFormat::Rgb32},
         {"32bit_v5_bitfields",
          32,
          3,
@@ -187,7 +187,7 @@ std::vector<FormatCase> formatCases() {
          {{0xFFFEEFB6, 0x00010203, 0xFFFF00FF}, {0, 0x00FFFFFF, 0x7F123456}},
          {{qRgb(254, 239, 182), qRgb(1, 2, 3), qRgb(255, 0, 255)},
           {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x12, 0x34, 0x56)}},
-         PixelFormat::pf32bit},
+         PixelFormat::Rgb32},
         {"32bit_rgba_custom",
          32,
          3,
@@ -198,7 +198,7 @@ std::vector<FormatCase> formatCases() {
          {{0x00B6EFFE, 0x00030201, 0x00FF00FF}, {0, 0x00FFFFFF, 0x00563412}},
          {{qRgb(254, 239, 182), qRgb(1, 2, 3), qRgb(255, 0, 255)},
           {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0x12, 0x34, 0x56)}},
-         PixelFormat::pfCustom},
+         PixelFormat::Custom},
     };
 }
 
@@ -510,19 +510,19 @@ TEST(Bitmap, AMissingFileNamesThePath) {
 TEST(Bitmap, EmptyBitmapHasNoFormatAndNoPixels) {
     const Bitmap empty;
     EXPECT_TRUE(empty.empty());
-    EXPECT_EQ(empty.pixelFormat(), PixelFormat::pfDevice);
+    EXPECT_EQ(empty.pixelFormat(), PixelFormat::Device);
     EXPECT_THROW(empty.scanLine(0), Exception);
     EXPECT_THROW(empty.pixel(0, 0), Exception);
     EXPECT_TRUE(empty.toImage().isNull());
 }
 
 TEST(Bitmap, InMemoryBitmapsCheckTheirArguments) {
-    EXPECT_THROW(Bitmap(PixelFormat::pfDevice, 4, 4), Exception);
-    EXPECT_THROW(Bitmap(PixelFormat::pfCustom, 4, 4), Exception);
-    EXPECT_THROW(Bitmap(PixelFormat::pf24bit, -1, 4), Exception);
-    EXPECT_THROW(Bitmap(PixelFormat::pf24bit, 4, Bitmap::kMaxSide + 1), Exception);
+    EXPECT_THROW(Bitmap(PixelFormat::Device, 4, 4), Exception);
+    EXPECT_THROW(Bitmap(PixelFormat::Custom, 4, 4), Exception);
+    EXPECT_THROW(Bitmap(PixelFormat::Rgb24, -1, 4), Exception);
+    EXPECT_THROW(Bitmap(PixelFormat::Rgb24, 4, Bitmap::kMaxSide + 1), Exception);
 
-    Bitmap bitmap(PixelFormat::pf24bit, 3, 2);
+    Bitmap bitmap(PixelFormat::Rgb24, 3, 2);
     EXPECT_EQ(bitmap.stride(), 12);
     EXPECT_THROW(bitmap.scanLine(-1), Exception);
     EXPECT_THROW(bitmap.scanLine(2), Exception);
@@ -530,7 +530,7 @@ TEST(Bitmap, InMemoryBitmapsCheckTheirArguments) {
     EXPECT_THROW(bitmap.pixel(0, -1), Exception);
     EXPECT_THROW(bitmap.setPalette({qRgb(1, 2, 3)}), Exception);
 
-    Bitmap mono(PixelFormat::pf1bit, 9, 1);
+    Bitmap mono(PixelFormat::Indexed1, 9, 1);
     EXPECT_THROW(mono.setPalette({1, 2, 3}), Exception);
     mono.setPalette(kTwoColours);
     mono.scanLine(0)[1] = char(0x80); // pixel 8
@@ -567,12 +567,12 @@ TEST_P(BitmapSaving, SavedFilesReadBackUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BitmapSaving,
-                         ::testing::Values(PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit,
-                                           PixelFormat::pf15bit, PixelFormat::pf16bit, PixelFormat::pf24bit,
-                                           PixelFormat::pf32bit));
+                         ::testing::Values(PixelFormat::Indexed1, PixelFormat::Indexed4,
+                                           PixelFormat::Indexed8, PixelFormat::Rgb555, PixelFormat::Rgb565,
+                                           PixelFormat::Rgb24, PixelFormat::Rgb32));
 
 TEST(Bitmap, SavedTwentyFourBitFileIsAPlainBottomUpBmp) {
-    Bitmap bitmap(PixelFormat::pf24bit, 3, 2);
+    Bitmap bitmap(PixelFormat::Rgb24, 3, 2);
     bitmap.scanLine(0)[0] = 0x11; // top row, first byte
     bitmap.scanLine(1)[0] = 0x22; // bottom row, first byte
     const QByteArray bytes = bitmap.saveToBytes();
@@ -597,7 +597,7 @@ TEST(Bitmap, SavingToAnUnwritablePlaceFailsWithTheFileName) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("missing-folder/texture.bmp");
-    const std::string message = messageOf([&] { Bitmap(PixelFormat::pf24bit, 2, 2).saveToFile(path); });
+    const std::string message = messageOf([&] { Bitmap(PixelFormat::Rgb24, 2, 2).saveToFile(path); });
     EXPECT_THAT(message, StartsWith("Cannot write file \"" + path.toStdString() + "\"."));
 }
 

@@ -80,9 +80,9 @@ TEST(Colours, MakeRgbPutsRedInTheLowestByte) {
 
 TEST(Colours, BytesPerPixelKnowsOnlyWholeBytePixels) {
     const std::vector<std::pair<PixelFormat, int>> table = {
-        {PixelFormat::pfDevice, -1}, {PixelFormat::pf1bit, -1},  {PixelFormat::pf4bit, -1},
-        {PixelFormat::pf8bit, 1},    {PixelFormat::pf15bit, -1}, {PixelFormat::pf16bit, 2},
-        {PixelFormat::pf24bit, 3},   {PixelFormat::pf32bit, 4},  {PixelFormat::pfCustom, -1},
+        {PixelFormat::Device, -1},  {PixelFormat::Indexed1, -1}, {PixelFormat::Indexed4, -1},
+        {PixelFormat::Indexed8, 1}, {PixelFormat::Rgb555, -1},   {PixelFormat::Rgb565, 2},
+        {PixelFormat::Rgb24, 3},    {PixelFormat::Rgb32, 4},     {PixelFormat::Custom, -1},
     };
     for (const auto& [format, bytes] : table)
         EXPECT_EQ(bytesPerPixel(format), bytes) << int(format);
@@ -112,7 +112,7 @@ TEST(Surface, FreshSurfaceIsCreamEverywhereInBlueGreenRedOrder) {
 TEST(Surface, TwoFreshSurfacesAreIndependent) {
     QImage first = newPlayfieldSurface();
     uint8_t* firstBits = first.bits();
-    copyBitmapToSurface(patterned(PixelFormat::pf24bit, 32, 32), firstBits, 64, 64);
+    copyBitmapToSurface(patterned(PixelFormat::Rgb24, 32, 32), firstBits, 64, 64);
     QImage second = newPlayfieldSurface();
     EXPECT_NE(second.constBits(), first.constBits());
     EXPECT_EQ(second.pixel(64, 64), qRgb(254, 239, 182));
@@ -120,7 +120,7 @@ TEST(Surface, TwoFreshSurfacesAreIndependent) {
     // Drawing on the second leaves the first's wall where it was.
     const std::vector<uint8_t> before(firstBits, firstBits + kSurfaceBytes);
     fillPlayfield(second.bits());
-    copyBitmapToSurface(patterned(PixelFormat::pf24bit, 32, 32), second.bits(), 0, 0);
+    copyBitmapToSurface(patterned(PixelFormat::Rgb24, 32, 32), second.bits(), 0, 0);
     EXPECT_EQ(std::memcmp(before.data(), first.constBits(), size_t(kSurfaceBytes)), 0);
 }
 
@@ -136,7 +136,7 @@ TEST(Surface, FillWritesExactlyTheSurface) {
 
 TEST(Surface, TextureAtTheLastCellFillsItExactly) {
     GuardedSurface surface;
-    const Bitmap texture = patterned(PixelFormat::pf24bit, 32, 32);
+    const Bitmap texture = patterned(PixelFormat::Rgb24, 32, 32);
     copyBitmapToSurface(texture, surface.pixels(), 992, 608);
     EXPECT_TRUE(surface.guardsIntact());
     const std::vector<uint8_t> bytes = surface.copy();
@@ -174,22 +174,22 @@ TEST_P(SurfaceCopy, CopiesRawRowsClippedToTheSurface) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, SurfaceCopy,
-    ::testing::Values(CopyCase{"inside", PixelFormat::pf24bit, 32, 32, 320, 160},
-                      CopyCase{"first_cell", PixelFormat::pf24bit, 32, 32, 0, 0},
-                      CopyCase{"over_the_right_edge", PixelFormat::pf24bit, 32, 32, 1000, 100},
-                      CopyCase{"over_the_bottom_edge", PixelFormat::pf24bit, 32, 32, 100, 620},
-                      CopyCase{"over_the_corner", PixelFormat::pf24bit, 32, 32, 1010, 630},
-                      CopyCase{"negative_offsets", PixelFormat::pf24bit, 32, 32, -10, -5},
-                      CopyCase{"wholly_left_and_above", PixelFormat::pf24bit, 32, 32, -32, -32},
-                      CopyCase{"wholly_right_and_below", PixelFormat::pf24bit, 32, 32, 1024, 640},
-                      CopyCase{"far_away", PixelFormat::pf24bit, 32, 32, INT_MAX, INT_MAX},
-                      CopyCase{"far_negative", PixelFormat::pf24bit, 32, 32, INT_MIN, INT_MIN},
-                      CopyCase{"larger_than_the_surface", PixelFormat::pf24bit, 1100, 700, -20, -10},
+    ::testing::Values(CopyCase{"inside", PixelFormat::Rgb24, 32, 32, 320, 160},
+                      CopyCase{"first_cell", PixelFormat::Rgb24, 32, 32, 0, 0},
+                      CopyCase{"over_the_right_edge", PixelFormat::Rgb24, 32, 32, 1000, 100},
+                      CopyCase{"over_the_bottom_edge", PixelFormat::Rgb24, 32, 32, 100, 620},
+                      CopyCase{"over_the_corner", PixelFormat::Rgb24, 32, 32, 1010, 630},
+                      CopyCase{"negative_offsets", PixelFormat::Rgb24, 32, 32, -10, -5},
+                      CopyCase{"wholly_left_and_above", PixelFormat::Rgb24, 32, 32, -32, -32},
+                      CopyCase{"wholly_right_and_below", PixelFormat::Rgb24, 32, 32, 1024, 640},
+                      CopyCase{"far_away", PixelFormat::Rgb24, 32, 32, INT_MAX, INT_MAX},
+                      CopyCase{"far_negative", PixelFormat::Rgb24, 32, 32, INT_MIN, INT_MIN},
+                      CopyCase{"larger_than_the_surface", PixelFormat::Rgb24, 1100, 700, -20, -10},
                       // Raw bytes of other depths keep their own row length and are cut at the
                       // surface's row end instead of running into the next row.
-                      CopyCase{"32bit_over_the_right_edge", PixelFormat::pf32bit, 32, 32, 992, 0},
-                      CopyCase{"16bit_odd_width", PixelFormat::pf16bit, 33, 5, 1000, 638},
-                      CopyCase{"8bit_negative_x", PixelFormat::pf8bit, 31, 3, -5, 10}),
+                      CopyCase{"32bit_over_the_right_edge", PixelFormat::Rgb32, 32, 32, 992, 0},
+                      CopyCase{"16bit_odd_width", PixelFormat::Rgb565, 33, 5, 1000, 638},
+                      CopyCase{"8bit_negative_x", PixelFormat::Indexed8, 31, 3, -5, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class UnknownFormats : public ::testing::TestWithParam<PixelFormat> {};
@@ -209,7 +209,8 @@ TEST_P(UnknownFormats, AreRefusedBeforeAnythingIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnknownFormats,
-                         ::testing::Values(PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf15bit));
+                         ::testing::Values(PixelFormat::Indexed1, PixelFormat::Indexed4,
+                                           PixelFormat::Rgb555));
 
 TEST(Surface, EmptyBitmapHasAnUnknownPixelFormat) {
     GuardedSurface surface;
@@ -217,7 +218,7 @@ TEST(Surface, EmptyBitmapHasAnUnknownPixelFormat) {
 }
 
 TEST(Surface, NoSurfaceIsAnErrorNotACrash) {
-    EXPECT_THROW(copyBitmapToSurface(patterned(PixelFormat::pf24bit, 4, 4), nullptr, 0, 0), Exception);
+    EXPECT_THROW(copyBitmapToSurface(patterned(PixelFormat::Rgb24, 4, 4), nullptr, 0, 0), Exception);
     EXPECT_THROW(fillPlayfield(nullptr), Exception);
 }
 
@@ -229,7 +230,7 @@ enum class Picture { NoKey, AllKey, Mixed };
 // A 32 x 32 24-bit picture: in the mixed one a ring of opaque colours around a key-coloured hole
 // and a key-coloured border, with colours one step off the key that must stay opaque.
 Bitmap picture(Picture kind) {
-    Bitmap bitmap(PixelFormat::pf24bit, 32, 32);
+    Bitmap bitmap(PixelFormat::Rgb24, 32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             QRgb c = qRgb(x * 8, y * 8, 100);
@@ -315,7 +316,7 @@ TEST(TransparentDrawing, WithoutKeyPixelsItIsAPlainCopy) {
 TEST(TransparentDrawing, OnTheSurfaceTheCreamShowsThroughTheKey) {
     // A crate drawn over a target cross shows the cross through every key pixel.
     QImage surface = newPlayfieldSurface();
-    const Bitmap cross = patterned(PixelFormat::pf24bit, 32, 32);
+    const Bitmap cross = patterned(PixelFormat::Rgb24, 32, 32);
     copyBitmapToSurface(cross, surface.bits(), 64, 32);
     const QImage before = surface.copy();
     const Bitmap crate = picture(Picture::Mixed);
@@ -348,7 +349,7 @@ TEST(TransparentDrawing, IndexedCanvasIsRefused) {
 
 TEST(TransparentDrawing, OtherBitmapFormatsAreDecodedBeforeComparing) {
     // An 8-bit picture whose palette holds the key: index 1 is transparent, index 2 is drawn.
-    Bitmap bitmap(PixelFormat::pf8bit, 2, 1);
+    Bitmap bitmap(PixelFormat::Indexed8, 2, 1);
     bitmap.setPalette({qRgb(0, 0, 0), kKey, qRgb(10, 20, 30)});
     bitmap.scanLine(0)[0] = 1;
     bitmap.scanLine(0)[1] = 2;

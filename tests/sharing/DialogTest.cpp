@@ -283,7 +283,7 @@ TEST_F(SharingDialogTest, VictoryDialogPreselectsTheLastWinnerActionAndFocusesOK
 
 TEST_F(SharingDialogTest, NoActionRemembersTheChoiceAndDoesNothing) {
     auto dialog = victoryDialog();
-    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waNone);
+    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::NoAction);
     part<QPushButton>(*dialog, "cxOK")->click();
     EXPECT_EQ(m_settings->lastVictory(), 2);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -304,7 +304,7 @@ TEST_F(SharingDialogTest, SaveWritesTheRecordingThroughTheSaveDialog) {
     const QString path = m_temp.filePath("mine.cwm");
     m_dialogs.fileAnswers.push_back(path);
     auto dialog = victoryDialog();
-    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waSave);
+    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::SaveAction);
     part<QPushButton>(*dialog, "cxOK")->click();
     EXPECT_EQ(m_settings->lastVictory(), 1);
     ASSERT_EQ(m_dialogs.fileFilters.size(), 1);
@@ -317,7 +317,7 @@ TEST_F(SharingDialogTest, SaveWritesTheRecordingThroughTheSaveDialog) {
     // Cancelling the save dialog writes nothing and still closes the victory dialog.
     m_dialogs.fileAnswers.push_back(std::nullopt);
     auto cancelled = victoryDialog();
-    part<RadioGroup>(*cancelled, "cxRG")->setItemIndex(VictoryDialog::waSave);
+    part<RadioGroup>(*cancelled, "cxRG")->setItemIndex(VictoryDialog::SaveAction);
     part<QPushButton>(*cancelled, "cxOK")->click();
     EXPECT_EQ(cancelled->result(), QDialog::Accepted);
     EXPECT_EQ(QDir(m_temp.path()).entryList(QDir::Files), QStringList{"mine.cwm"});
@@ -326,7 +326,7 @@ TEST_F(SharingDialogTest, SaveWritesTheRecordingThroughTheSaveDialog) {
 TEST_F(SharingDialogTest, ASaveThatFailsGoesToTheExceptionHandler) {
     m_dialogs.fileAnswers.push_back(m_temp.filePath("missing/folder/mine.cwm"));
     auto dialog = victoryDialog();
-    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waSave);
+    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::SaveAction);
     part<QPushButton>(*dialog, "cxOK")->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     QFile log(m_handler->logFile());
@@ -377,7 +377,7 @@ TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
         m_dialogs.boxes.clear();
 
         auto dialog = victoryDialog();
-        part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waShare);
+        part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::ShareAction);
         part<QPushButton>(*dialog, "cxOK")->click();
         EXPECT_EQ(m_settings->lastVictory(), 0) << c.name;
         EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.name;
@@ -399,7 +399,7 @@ TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
 TEST_F(SharingDialogTest, ClosingTheVictoryDialogByItsFrameRunsNoAction) {
     m_settings->setLastVictory(0);
     auto dialog = victoryDialog();
-    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::waSave);
+    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::SaveAction);
     dialog->show();
     dialog->close();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);

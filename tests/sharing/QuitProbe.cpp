@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
                               QStringLiteral("000123"), QStringLiteral("Tom"),
                               QStringLiteral("tom@example.org"), recording);
         victory.useSettings(settings);
-        victory.findChild<RadioGroup*>(QStringLiteral("cxRG"))->setItemIndex(VictoryDialog::waShare);
+        victory.findChild<RadioGroup*>(QStringLiteral("cxRG"))->setItemIndex(VictoryDialog::ShareAction);
         QTimer::singleShot(0, &victory,
                            [&] { victory.findChild<QPushButton*>(QStringLiteral("cxOK"))->click(); });
         QTimer::singleShot(std::atoi(argv[2]), &app, &QCoreApplication::quit);
