@@ -14,8 +14,8 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    // The settings come before anything else and go after everything else: the window reads them
-    // while it is made and changes them while the game runs, and they are saved when they go.
+    // The settings come before anything else and go after the window: the window reads them while
+    // it is made and changes them while the game runs, and they are saved when they go.
     std::unique_ptr<Settings> settings;
     try {
         settings = std::make_unique<Settings>();
@@ -46,11 +46,12 @@ int main(int argc, char** argv) {
                 form->show();
                 exitCode = app.exec();
             });
+            // The settings are saved when they go. They go while the application and its dialogs
+            // still exist, so that a save that fails reaches the player in a message box.
+            settings.reset();
             installDialogs(nullptr);
         }
         installExceptionHandler(nullptr);
     }
-
-    settings.reset();
     return exitCode;
 }

@@ -5,14 +5,16 @@
 
 #include <QString>
 
-// main() makes the one Settings object before anything else and destroys it after everything
-// else; whoever reads or changes a setting is handed that object.
+// main() makes the one Settings object before anything else and destroys it once the window is
+// gone, while the application still exists; whoever reads or changes a setting is handed that
+// object.
 class Settings {
   public:
     // Loads app.ini from programDir, or creates it on a first run (throws Exception when it cannot
     // be created).
     explicit Settings(const QString& programDir = programDirectory());
-    // Writes the settings; an error is printed and goes no further.
+    // Writes the settings; an error is printed and shown in a message box through the dialog door,
+    // and goes no further.
     ~Settings();
 
     Settings(const Settings&) = delete;

@@ -1,4 +1,5 @@
-// Fuzz target: any bytes as app.ini must load, save and load again to the same settings.
+// Fuzz target: any bytes as app.ini must load, save and load again to the same settings, and a second
+// run must leave the file as the first run left it.
 #include "shell/Exception.h"
 #include "shell/Settings.h"
 
@@ -23,6 +24,12 @@ Values valuesOf(const Settings& settings) {
             settings.email()};
 }
 
+QByteArray fileBytes(const QString& programDir) {
+    QFile file(programDir + QStringLiteral("app.ini"));
+    if (!file.open(QIODevice::ReadOnly)) std::abort();
+    return file.readAll();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -45,10 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             settings.save();
             saved = valuesOf(settings);
         }
-        // What was written must read back as the same settings, whatever else the file holds.
-        Settings again(programDir);
-        if (!(valuesOf(again) == saved)) {
-            std::fprintf(stderr, "settings changed between a save and the next load\n");
+        const QByteArray firstRun = fileBytes(programDir);
+        {
+            // What was written must read back as the same settings, whatever else the file holds.
+            Settings again(programDir);
+            if (!(valuesOf(again) == saved)) {
+                std::fprintf(stderr, "settings changed between a save and the next load\n");
+                std::abort();
+            }
+        }
+        // Saving settings that did not change must not change the file any further.
+        if (fileBytes(programDir) != firstRun) {
+            std::fprintf(stderr, "a second run changed the file again\n");
             std::abort();
         }
     } catch (const Exception& e) {
