@@ -71,7 +71,8 @@ void MixerLines::lineChanged(QObject* sender, RibbonComboBox* list, RibbonSlider
         list->setEditorEnabled(enabled);
     else
         list->setEnabled(enabled);
-    // Setting the slider raises its change, which writes the level back to both channels of the line.
+    // The slider only shows the line's level: writing it back would set both channels to the left
+    // one and clear the line's mute, so nothing reaches the mixer until the player moves the slider.
     if (enabled) slider->setValueFromCode(volume.left);
     (m_settings.*remember)(list->value());
 }

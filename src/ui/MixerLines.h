@@ -12,7 +12,8 @@ class AudioMixer;
 class Settings;
 
 // Fills the two lists with the lines of the mixer's first output and keeps each slider on the volume
-// of the line its list chooses: choosing a line shows its level, moving a slider sets it. The chosen
+// of the line its list chooses: choosing a line (or the refill at start-up) shows its level and
+// writes nothing to the mixer; only the player's move of a slider sets a level. The chosen
 // lines go into the settings' WavDevice (effects) and MidiDevice (music).
 class MixerLines : public QObject {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QStyleOptionSlider>
 
 namespace {
@@ -51,16 +52,13 @@ RibbonSlider::RibbonSlider(const QString& name, QWidget* parent) : QSlider(Qt::H
     setFocusPolicy(Qt::ClickFocus);
     connect(this, &QSlider::valueChanged, this, [this] {
         m_hasValue = true;
-        emit changed(this);
+        if (!m_settingFromCode) emit changed(this);
     });
 }
 
 void RibbonSlider::setValueFromCode(int value) {
-    if (!m_hasValue && value == this->value()) {
-        m_hasValue = true;
-        emit changed(this);
-        return;
-    }
+    m_hasValue = true;
+    const QScopedValueRollback<bool> fromCode(m_settingFromCode, true);
     setValue(value);
 }
 

@@ -12,8 +12,8 @@ struct ColorScheme;
 void applyEditColors(QWidget* editor, const ColorScheme& scheme);
 
 // A volume slider from 0 to 65535 with a tick every 6000. A click on the track moves the thumb
-// straight to that point. changed() is raised by every change of the value, from the player or from
-// code, and by the first value set from code even when it equals the value shown.
+// straight to that point. changed() is raised by the player's moves (mouse, keys, wheel, which all
+// go through QSlider::setValue); a value shown with setValueFromCode() raises nothing.
 class RibbonSlider : public QSlider {
     Q_OBJECT
   public:
@@ -21,7 +21,8 @@ class RibbonSlider : public QSlider {
 
     RibbonSlider(const QString& name, QWidget* parent = nullptr);
 
-    // Sets the value as code does.
+    // Shows a value that comes from elsewhere (a mixer line's level, say) without raising changed():
+    // showing a level is no request to set it.
     void setValueFromCode(int value);
     // False until a value has been set or the slider has been moved.
     bool hasValue() const { return m_hasValue; }
@@ -38,6 +39,9 @@ class RibbonSlider : public QSlider {
 
   private:
     bool m_hasValue = false;
+    // True while setValueFromCode() is at work, so that the value change it causes is not taken
+    // for a move of the player's.
+    bool m_settingFromCode = false;
 };
 
 // A drop-down list of a ribbon item. Its value is a text that need not be one of its entries; a value

@@ -74,7 +74,7 @@ class MixerLinesTest : public ::testing::Test {
     MixerLines* lines() const { return item<MixerLines>("MixerLines"); }
 };
 
-TEST_F(MixerLinesTest, SavedLinesPresentAreChosenAndTheirLevelsWrittenBack) {
+TEST_F(MixerLinesTest, SavedLinesPresentAreChosenAndTheirLevelsShownWithoutWritingToTheMixer) {
     open("Wave", "SW Synth", {line("Wave", 20000, 10000), line("SW Synth", 31000), line("CD", 5)});
     const QStringList entries{"Wave", "SW Synth", "CD"};
     EXPECT_EQ(effectsList()->entries(), entries);
@@ -84,12 +84,13 @@ TEST_F(MixerLinesTest, SavedLinesPresentAreChosenAndTheirLevelsWrittenBack) {
     EXPECT_EQ(musicList()->value(), "SW Synth");
     EXPECT_EQ(effectsSlider()->value(), 20000);
     EXPECT_EQ(musicSlider()->value(), 31000);
-    // The slider's change wrote the left level to both channels and cleared the mute.
+    // Showing the levels left the lines as they were: both channels and the mute.
+    EXPECT_TRUE(mixer->sets.empty());
     const ScriptedLine* wave = mixer->line(0, 0);
     EXPECT_EQ(wave->left, 20000);
-    EXPECT_EQ(wave->right, 20000);
-    EXPECT_FALSE(wave->mute);
-    EXPECT_FALSE(mixer->line(0, 1)->mute);
+    EXPECT_EQ(wave->right, 10000);
+    EXPECT_TRUE(wave->mute);
+    EXPECT_TRUE(mixer->line(0, 1)->mute);
     EXPECT_EQ(settings->wavLine(), "Wave");
     EXPECT_EQ(settings->midiLine(), "SW Synth");
     EXPECT_TRUE(effectsList()->isEnabled());
@@ -107,8 +108,9 @@ TEST_F(MixerLinesTest, MusicLineMissingAltogetherActsOnTheMaster) {
     open("Wave", "Old Synth", {line("Wave", 100), line("Line In", 7)});
     EXPECT_EQ(musicList()->value(), "SW Synth");
     EXPECT_EQ(musicSlider()->value(), 40000) << "the music slider shows the master level";
-    EXPECT_EQ(mixer->line(0, -1)->right, 40000) << "the master's left level went to both channels";
-    EXPECT_FALSE(mixer->line(0, -1)->mute);
+    EXPECT_EQ(mixer->line(0, -1)->right, 38000) << "showing the master's level changed it";
+    EXPECT_TRUE(mixer->line(0, -1)->mute) << "starting the game unmuted the master output";
+    EXPECT_TRUE(mixer->sets.empty());
     EXPECT_EQ(settings->midiLine(), "SW Synth");
     EXPECT_TRUE(musicList()->isEnabled());
 }
@@ -119,8 +121,7 @@ TEST_F(MixerLinesTest, EffectsLineAndWaveBothMissing) {
     EXPECT_EQ(effectsList()->currentIndex(), -1);
     EXPECT_EQ(effectsSlider()->value(), 0);
     EXPECT_EQ(settings->wavLine(), "Old Wave");
-    for (const auto& set : mixer->sets)
-        EXPECT_EQ(set.source, 1) << "only the music line may have been set";
+    EXPECT_TRUE(mixer->sets.empty()) << "showing the levels wrote to the mixer";
 
     // Moving the effects slider then sets the master level.
     effectsSlider()->setValue(12345);
@@ -258,6 +259,33 @@ TEST_F(MixerLinesTest, WithoutADestinationTheListsStayEmptyAndShowTheDefaults) {
     EXPECT_EQ(effectsSlider()->value(), 0);
     effectsSlider()->setValue(5000); // nothing to act on, and nothing breaks
     EXPECT_EQ(mixer->destinationCount(), 0);
+}
+
+// What reaches the mixer: nothing while the game starts or the lists are refilled, nothing when a
+// list's choice only shows a line's level, and one set for each move the player makes.
+TEST_F(MixerLinesTest, OnlyThePlayersMoveOfASliderWritesToTheMixer) {
+    open("Wave", "SW Synth", {line("Wave", 20000, 10000), line("SW Synth", 31000), line("CD", 5)});
+    EXPECT_TRUE(mixer->sets.empty()) << "start-up wrote to the mixer";
+
+    lines()->fillLists();
+    EXPECT_TRUE(mixer->sets.empty()) << "a refill of the lists wrote to the mixer";
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    effectsList()->setFocus();
+    QTest::keyClick(effectsList(), Qt::Key_Down); // the player chooses "SW Synth" for the effects
+    EXPECT_EQ(effectsList()->value(), "SW Synth");
+    EXPECT_EQ(effectsSlider()->value(), 31000);
+    EXPECT_TRUE(mixer->sets.empty()) << "choosing a line wrote its level back";
+
+    effectsSlider()->setFocus();
+    QTest::keyClick(effectsSlider(), Qt::Key_Right); // the player moves the slider one step
+    ASSERT_EQ(mixer->sets.size(), 1u);
+    EXPECT_EQ(mixer->sets[0].source, 1);
+    EXPECT_EQ(mixer->sets[0].left, 32000);
+    EXPECT_EQ(mixer->sets[0].right, 32000);
+    EXPECT_FALSE(mixer->line(0, 1)->mute) << "the player's own move sets the level as before";
+    EXPECT_TRUE(mixer->line(0, 0)->mute) << "the line the player did not touch keeps its mute";
 }
 
 } // namespace

@@ -617,16 +617,24 @@ TEST_F(RibbonTest, ClickOnTheTrackMovesTheThumbThereAndSetsTheLine) {
     EXPECT_EQ(slider->value(), 0);
 }
 
-TEST(RibbonSlider, TheFirstValueSetAlwaysCountsAsAChange) {
+TEST(RibbonSlider, ValuesShownFromCodeRaiseNoChangeAndThePlayersMovesDo) {
     RibbonSlider slider(QStringLiteral("slider"));
     QSignalSpy changes(&slider, &RibbonSlider::changed);
+    EXPECT_FALSE(slider.hasValue());
     slider.setValueFromCode(0);
-    EXPECT_EQ(changes.count(), 1);
-    slider.setValueFromCode(0);
-    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(slider.hasValue());
     slider.setValueFromCode(30000);
+    EXPECT_EQ(slider.value(), 30000);
+    EXPECT_EQ(changes.count(), 0);
+
+    slider.setValue(31000);
+    EXPECT_EQ(changes.count(), 1);
+    slider.setValue(31000);
+    EXPECT_EQ(changes.count(), 1) << "the same value is no change";
+    slider.triggerAction(QAbstractSlider::SliderSingleStepAdd); // as the arrow keys do
+    EXPECT_EQ(slider.value(), 32000);
     EXPECT_EQ(changes.count(), 2);
-    slider.setValue(30000);
+    slider.setValueFromCode(100);
     EXPECT_EQ(changes.count(), 2);
 }
 
