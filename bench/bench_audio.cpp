@@ -1,9 +1,12 @@
-// The two sound costs a player feels: starting an effect on a key press, and opening and starting a
-// level's music piece (ours, and SDL2_mixer's own MIDI loader for comparison).
+// The sound costs a player feels: starting an effect on a key press, opening and starting a level's
+// music piece (ours, and SDL2_mixer's own MIDI loader for comparison), and stopping a busy piece.
 #include "audio/AudioSystem.h"
+#include "audio/MusicEngine.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundBuffer.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -56,6 +59,53 @@ void BM_OpenFirstPieceOfARun(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenFirstPieceOfARun)->Unit(benchmark::kMillisecond);
+
+// Stop while the sound device works through a piece that strikes 200,000 notes at its first tick:
+// the window's call must not wait for the device's thread to send them.
+void BM_StopDuringABurstOfNotes(benchmark::State& state) {
+    QTemporaryDir dir;
+    QByteArray track;
+    for (int i = 0; i < 200000; ++i) {
+        const char event[] = {0, char(0x90 | (i % 16)), char(24 + i % 80), 64};
+        track.append(event, 4);
+    }
+    track.append("\x60\xFF\x2F\x00", 4);
+    const auto sized = [](const char* id, const QByteArray& body) {
+        const auto n = static_cast<uint32_t>(body.size());
+        QByteArray out(id);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(char((n >> shift) & 0xFF));
+        return out + body;
+    };
+    QFile file(dir.path() + "/burst.mid");
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(sized("MThd", QByteArray("\0\0\0\x01\0\x60", 6)) + sized("MTrk", track)) <= 0) {
+        state.SkipWithError("cannot write the piece");
+        return;
+    }
+    file.close();
+
+    MusicPlayer player;
+    player.fileName = musicFilePath(file.fileName());
+    for (auto _ : state) {
+        state.PauseTiming();
+        player.open();
+        player.play();
+        // Stop once the device has begun on the burst.
+        MusicEngine* engine = AudioSystem::instance().music();
+        const size_t total = engine->eventsLeft();
+        for (int waited = 0; waited < 10000 && engine->eventsLeft() == total; ++waited)
+            SDL_Delay(1);
+        if (engine->eventsLeft() == total) {
+            state.SkipWithError("the sound device never rendered");
+            break;
+        }
+        state.ResumeTiming();
+        player.stop();
+    }
+    player.close();
+}
+BENCHMARK(BM_StopDuringABurstOfNotes)->Unit(benchmark::kMicrosecond);
 
 // The same through SDL2_mixer's MIDI loader, which reads the sound bank again for every piece.
 void BM_OpenAndPlayThroughSdlMixerLoader(benchmark::State& state) {

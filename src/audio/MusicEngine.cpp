@@ -154,69 +154,98 @@ int64_t MusicEngine::lengthMs() const {
     return m_lengthSamples * 1000 / m_sampleRate;
 }
 
-void MusicEngine::sendLocked(const MidiEvent& e) {
-    if (!m_synth) return;
+void MusicEngine::send(_fluid_synth_t* synth, const MidiEvent& e) {
     int channel = e.status & 0x0F;
     switch (e.status & 0xF0) {
     case 0x80:
-        fluid_synth_noteoff(m_synth, channel, e.data1);
+        fluid_synth_noteoff(synth, channel, e.data1);
         break;
     case 0x90:
         if (e.data2 == 0)
-            fluid_synth_noteoff(m_synth, channel, e.data1);
+            fluid_synth_noteoff(synth, channel, e.data1);
         else
-            fluid_synth_noteon(m_synth, channel, e.data1, e.data2);
+            fluid_synth_noteon(synth, channel, e.data1, e.data2);
         break;
     case 0xA0:
-        fluid_synth_key_pressure(m_synth, channel, e.data1, e.data2);
+        fluid_synth_key_pressure(synth, channel, e.data1, e.data2);
         break;
     case 0xB0:
-        fluid_synth_cc(m_synth, channel, e.data1, e.data2);
+        fluid_synth_cc(synth, channel, e.data1, e.data2);
         break;
     case 0xC0:
-        fluid_synth_program_change(m_synth, channel, e.data1);
+        fluid_synth_program_change(synth, channel, e.data1);
         break;
     case 0xD0:
-        fluid_synth_channel_pressure(m_synth, channel, e.data1);
+        fluid_synth_channel_pressure(synth, channel, e.data1);
         break;
     case 0xE0:
-        fluid_synth_pitch_bend(m_synth, channel, e.data1 | (e.data2 << 7));
+        fluid_synth_pitch_bend(synth, channel, e.data1 | (e.data2 << 7));
         break;
     default:
         break;
     }
 }
 
-void MusicEngine::render(int16_t* out, int frames) {
+size_t MusicEngine::eventsLeft() const {
     std::lock_guard lock(m_mutex);
-    if (m_resetPending && m_synth) fluid_synth_system_reset(m_synth);
-    m_resetPending = false;
+    return m_eventSamples.size() - m_nextEvent;
+}
+
+// The device's thread must never keep the window waiting. The mutex guards only the sequencer's
+// state: each stretch of the buffer is planned under it (which events are due, how many samples
+// follow, where the piece stands afterwards), and the synthesiser's work, which may be long, is done
+// after it is released. A piece that makes many events due at once sends at most
+// kMostEventsPerRender of them in one call and carries the rest to the next, so neither the window
+// nor SDL's audio lock waits for a burst of any size.
+void MusicEngine::render(int16_t* out, int frames) {
     int done = 0;
+    size_t budget = kMostEventsPerRender;
     while (done < frames) {
+        bool reset = false;
+        _fluid_synth_t* synth = nullptr;
+        size_t count = 0;
         int64_t span = frames - done;
-        if (m_state == State::Playing) {
-            while (m_nextEvent < m_eventSamples.size() && m_eventSamples[m_nextEvent] <= m_position)
-                sendLocked(m_sequence.events[m_nextEvent++]);
-            if (m_nextEvent >= m_eventSamples.size() && m_position >= m_lengthSamples) {
-                // The piece has ended: it is stopped at its end and is not repeated.
-                m_state = State::Stopped;
-                m_ringOut = static_cast<int64_t>(kRingOutSeconds * m_sampleRate);
-                continue;
+        {
+            std::lock_guard lock(m_mutex);
+            synth = m_synth;
+            reset = m_resetPending;
+            m_resetPending = false;
+            if (m_state == State::Playing) {
+                while (budget > 0 && m_nextEvent < m_eventSamples.size() &&
+                       m_eventSamples[m_nextEvent] <= m_position) {
+                    m_batch[count++] = m_sequence.events[m_nextEvent++];
+                    --budget;
+                }
+                if (m_nextEvent >= m_eventSamples.size() && m_position >= m_lengthSamples) {
+                    // The piece has ended: it is stopped at its end and is not repeated.
+                    m_state = State::Stopped;
+                    m_ringOut = static_cast<int64_t>(kRingOutSeconds * m_sampleRate);
+                    span = std::min(span, m_ringOut);
+                    m_ringOut -= span;
+                } else {
+                    // Events left over when the budget is spent wait for the next call; the rest of
+                    // this buffer sounds without them.
+                    const bool more = budget > 0 && m_nextEvent < m_eventSamples.size();
+                    const int64_t until = more ? m_eventSamples[m_nextEvent] : m_lengthSamples;
+                    if (budget > 0) span = std::clamp<int64_t>(until - m_position, 1, span);
+                    m_position += span;
+                }
+            } else if (m_ringOut > 0) {
+                span = std::min(span, m_ringOut);
+                m_ringOut -= span;
+            } else {
+                span = 0; // paused, stopped or closed: the device keeps its silence
             }
-            int64_t until =
-                m_nextEvent < m_eventSamples.size() ? m_eventSamples[m_nextEvent] : m_lengthSamples;
-            span = std::clamp<int64_t>(until - m_position, 1, span);
-        } else if (m_ringOut > 0) {
-            span = std::min(span, m_ringOut);
-        } else {
-            return; // paused, stopped or closed: the device keeps its silence
         }
-        if (m_synth)
-            fluid_synth_write_s16(m_synth, static_cast<int>(span), out, done * 2, 2, out, done * 2 + 1, 2);
-        if (m_state == State::Playing)
-            m_position += span;
-        else
-            m_ringOut -= span;
+
+        if (synth) {
+            if (reset) fluid_synth_system_reset(synth);
+            for (size_t i = 0; i < count; ++i)
+                send(synth, m_batch[i]);
+            if (span > 0)
+                fluid_synth_write_s16(synth, static_cast<int>(span), out, done * 2, 2, out, done * 2 + 1, 2);
+        }
+        if (span == 0) return;
         done += static_cast<int>(span);
     }
 }

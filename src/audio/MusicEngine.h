@@ -3,6 +3,8 @@
 
 #include "audio/MidiSequence.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -12,7 +14,8 @@ struct _fluid_synth_t;
 
 // Plays one MIDI piece at a time through a FluidSynth synthesiser whose sound bank is loaded once, so
 // opening a piece costs no more than reading its file. The sound device's thread calls render(); the
-// GUI thread calls everything else; a mutex keeps the two apart.
+// GUI thread calls everything else. A mutex guards the sequencer's state and is held only for short
+// steps: the synthesiser's work happens outside it, so the GUI thread never waits for a render.
 //
 // The piece is "owned" by the player that opened it: only one music device is open at a time, as
 // with the system's MIDI sequencer, which is not shared.
@@ -44,6 +47,11 @@ class MusicEngine {
     State state() const;
     int64_t positionMs() const;
     int64_t lengthMs() const;
+    // How many of the piece's events have not yet been handed to the synthesiser.
+    size_t eventsLeft() const;
+
+    // The most events one render() hands to the synthesiser; the rest wait for the next call.
+    static constexpr size_t kMostEventsPerRender = 256;
 
     // Writes `frames` stereo frames of 16-bit samples; leaves the buffer as it is (silence) when no
     // piece is sounding.
@@ -51,7 +59,7 @@ class MusicEngine {
 
   private:
     void rewindLocked();
-    void sendLocked(const MidiEvent& event);
+    static void send(_fluid_synth_t* synth, const MidiEvent& event);
 
     const int m_sampleRate;
     mutable std::mutex m_mutex;
@@ -68,4 +76,7 @@ class MusicEngine {
     size_t m_nextEvent = 0;
     int64_t m_ringOut = 0;       // samples still rendered after the end, so the last notes fade naturally
     bool m_resetPending = false; // the synthesiser is reset before the next rendered sample
+    // The events one render() sends, copied out of the piece so that they are sent without the
+    // mutex (the GUI thread may replace the piece meanwhile). Only the device's thread touches it.
+    std::array<MidiEvent, kMostEventsPerRender> m_batch{};
 };

@@ -3,6 +3,7 @@
 
 #include "audio/AudioSystem.h"
 #include "audio/MidiSequence.h"
+#include "audio/MusicEngine.h"
 #include "audio/MusicPlayer.h"
 
 #include <QCryptographicHash>
@@ -27,6 +28,28 @@ QString errorOf(const std::function<void()>& operation) {
         return e.message();
     }
     return "no error";
+}
+
+// A valid piece that is hard to play: `notes` notes struck at its very first tick, in one track,
+// ending a quarter note later.
+QByteArray burstOfNotes(int notes) {
+    QByteArray track;
+    track.reserve(notes * 4 + 8);
+    for (int i = 0; i < notes; ++i) {
+        track.append('\0');
+        track.append(char(0x90 | (i % 16)));
+        track.append(char(24 + i % 80));
+        track.append(char(64));
+    }
+    track.append("\x60\xFF\x2F\x00", 4);
+    const auto sized = [](const char* id, const QByteArray& body) {
+        const auto n = static_cast<uint32_t>(body.size());
+        QByteArray out(id);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(char((n >> shift) & 0xFF));
+        return out + body;
+    };
+    return sized("MThd", QByteArray("\0\0\0\x01\0\x60", 6)) + sized("MTrk", track);
 }
 
 bool waitForMode(const MusicPlayer& player, PlayerMode mode, int milliseconds) {
@@ -250,4 +273,68 @@ TEST(MusicFiles, PathHelpers) {
     EXPECT_EQ(musicFilePath(dir.path()), ""); // a folder is no music file
     EXPECT_EQ(levelMusicFile("/game/", 7), "/game/music/level07.mid");
     EXPECT_EQ(levelMusicFile("/game/", 21), "/game/music/level21.mid");
+}
+
+// The window asks the engine for its mode and stops it while the device's thread is busy with a
+// piece that strikes 200,000 notes at once: both must answer while most of the burst is still
+// waiting to be sent, instead of after the thread has sent all of it.
+TEST_F(MediaPlayer, StopAndModeAnswerWhileABurstOfNotesIsStillBeingSent) {
+    QFile file(dir.path() + "/burst.mid");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write(burstOfNotes(200000)), 0);
+    file.close();
+
+    MusicPlayer player;
+    player.fileName = musicFilePath(file.fileName());
+    player.open();
+    MusicEngine* engine = AudioSystem::instance().music();
+    ASSERT_NE(engine, nullptr);
+    const size_t total = engine->eventsLeft();
+    ASSERT_EQ(total, 200000u);
+
+    player.play();
+    // Wait until the device's thread has begun on the burst.
+    for (int waited = 0; waited < 10000 && engine->eventsLeft() == total; waited += 5)
+        pauseFor(5);
+    ASSERT_LT(engine->eventsLeft(), total) << "the sound device never rendered";
+
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    player.stop();
+    EXPECT_EQ(player.mode(), PlayerMode::Stopped);
+    const size_t left = engine->eventsLeft();
+    EXPECT_GT(left, total / 2) << "the window waited for the device to send the burst";
+
+    // Stopped, the piece sends nothing more; Play goes on with the rest of the burst.
+    pauseFor(100);
+    EXPECT_EQ(engine->eventsLeft(), left);
+    player.play();
+    for (int waited = 0; waited < 10000 && engine->eventsLeft() == left; waited += 5)
+        pauseFor(5);
+    EXPECT_LT(engine->eventsLeft(), left);
+    player.close();
+}
+
+// Rendered by hand, without a device: each render() sends at most kMostEventsPerRender events and
+// carries the rest to the next, while the piece's position moves on with every buffer.
+TEST(MusicEngine, ABurstOfEventsIsSpreadOverSeveralRenders) {
+    MidiSequence sequence = parseMidi(burstOfNotes(1000));
+    ASSERT_EQ(sequence.events.size(), 1000u);
+    MusicEngine engine(44100);
+    int owner = 0;
+    engine.open(&owner, std::move(sequence));
+    engine.play();
+
+    std::vector<int16_t> buffer(2 * 512);
+    size_t expectedLeft = 1000;
+    int renders = 0;
+    while (expectedLeft > 0) {
+        engine.render(buffer.data(), 512);
+        ++renders;
+        expectedLeft -= std::min(expectedLeft, MusicEngine::kMostEventsPerRender);
+        ASSERT_EQ(engine.eventsLeft(), expectedLeft) << "after render " << renders;
+        EXPECT_EQ(engine.positionMs(), int64_t(renders) * 512 * 1000 / 44100);
+        EXPECT_EQ(engine.state(), MusicEngine::State::Playing);
+    }
+    EXPECT_EQ(renders,
+              int((1000 + MusicEngine::kMostEventsPerRender - 1) / MusicEngine::kMostEventsPerRender));
 }
