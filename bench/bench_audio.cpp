@@ -106,7 +106,8 @@ void BM_StopDuringABurstOfNotes(benchmark::State& state) {
     }
     player.close();
 }
-BENCHMARK(BM_StopDuringABurstOfNotes)->Unit(benchmark::kMicrosecond);
+// Each run waits for the device to begin on the burst, so a fixed count keeps the benchmark short.
+BENCHMARK(BM_StopDuringABurstOfNotes)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 // The same through SDL2_mixer's MIDI loader, which reads the sound bank again for every piece.
 void BM_OpenAndPlayThroughSdlMixerLoader(benchmark::State& state) {
