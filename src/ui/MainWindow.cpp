@@ -16,6 +16,7 @@
 #include "ui/PlayerDetails.h"
 #include "ui/PlayfieldImage.h"
 #include "ui/Ribbon.h"
+#include "ui/RibbonEdits.h"
 #include "ui/SettingsRibbon.h"
 #include "ui/StatusBar.h"
 #include "ui/WindowMinimizer.h"
@@ -132,7 +133,16 @@ void MainWindow::createRibbonParts() {
     m_settingsRibbon = new SettingsRibbon(this, m_ribbon, m_statusBar, m_levelPopup,
                                           {m_openAction, m_saveAction, m_restartAction, m_closeAction});
     auto* focusKeeper = new FocusKeeper(this);
-    connect(m_settingsRibbon, &SettingsRibbon::itemUsed, focusKeeper, &FocusKeeper::restart);
+    connect(m_settingsRibbon, &SettingsRibbon::itemUsed, focusKeeper,
+            [this, focusKeeper] { guarded(this, [focusKeeper] { focusKeeper->restart(); }); });
+    // A click on the board means the player is back to playing: the arrows move the worker at once,
+    // whichever field or slider had the keyboard.
+    connect(m_playfield, &PlayfieldImage::pressed, focusKeeper,
+            [this, focusKeeper] { guarded(this, [focusKeeper] { focusKeeper->handBack(); }); });
+    // Typing in these keeps the keyboard in them while the player is at it.
+    focusKeeper->watchTyping(m_settingsRibbon->nickEdit());
+    focusKeeper->watchTyping(m_settingsRibbon->emailEdit());
+    focusKeeper->watchTyping(m_settingsRibbon->musicList());
     new WindowMinimizer(this, m_minimizeAction, m_music);
     new PlayerDetails(m_settingsRibbon->nickEdit(), m_settingsRibbon->emailEdit(), m_settings, this);
     // A mixer that cannot be opened is reported; the lists then stay empty and the sliders act on nothing.

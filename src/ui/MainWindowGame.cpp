@@ -25,9 +25,13 @@
 
 namespace {
 
+// The key code that X11 and Wayland report for the physical C key: the kernel's code for it (46)
+// plus the 8 that X adds to every key code. Both platforms hand it to Qt as the native scan code.
+constexpr quint32 kFinishKeyScanCode = 54;
+
 // The game's key for a key of the keyboard; none for every key the game does not answer.
-std::optional<GameKey> gameKey(int qtKey) {
-    switch (qtKey) {
+std::optional<GameKey> gameKey(const QKeyEvent& event) {
+    switch (event.key()) {
     case Qt::Key_Left:
         return GameKey::Left;
     case Qt::Key_Up:
@@ -39,8 +43,17 @@ std::optional<GameKey> gameKey(int qtKey) {
     case Qt::Key_C:
         return GameKey::Finish;
     default:
-        return std::nullopt;
+        break;
     }
+    // Under a layout with Latin letters the letter decides, wherever the layout puts it: the key
+    // that writes "c" finishes the level, and the key in C's place that writes another Latin letter
+    // (a "j" in Dvorak) does not. A layout without Latin letters (Russian, Greek, Hebrew) has no key
+    // that writes "c", so there the key in C's place finishes the level, as the letter keys of such
+    // layouts always stood for the Latin letter of their place. Events made up without a native key
+    // carry the scan code 0 and never match.
+    const bool latinLetter = event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z;
+    if (!latinLetter && event.nativeScanCode() == kFinishKeyScanCode) return GameKey::Finish;
+    return std::nullopt;
 }
 
 } // namespace
@@ -54,7 +67,7 @@ void MainWindow::showMoveCount(int count) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    const std::optional<GameKey> key = gameKey(event->key());
+    const std::optional<GameKey> key = gameKey(*event);
     if (!key) {
         QWidget::keyPressEvent(event);
         return;

@@ -16,7 +16,8 @@ class PlayerDetails : public QObject {
     PlayerDetails(QLineEdit* nickEdit, RibbonMaskEdit* emailEdit, Settings& settings,
                   QObject* parent = nullptr);
 
-    // The regular expression that the e-mail edit holds its text to.
+    // The regular expression of the addresses the e-mail edit takes. The edit does not run it:
+    // EmailAddressValidator checks its structure directly, which stays fast on any length.
     static QString emailExpression();
 
   private:

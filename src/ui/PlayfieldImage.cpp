@@ -1,6 +1,9 @@
 // Painting of the playfield component.
 #include "ui/PlayfieldImage.h"
 
+#include "shell/Guarded.h"
+
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -23,4 +26,9 @@ void PlayfieldImage::paintEvent(QPaintEvent* event) {
     }
     // Only the damaged part is copied: moving a piece repaints two cells, not the playfield.
     p.drawImage(event->rect().topLeft(), m_picture, event->rect());
+}
+
+void PlayfieldImage::mousePressEvent(QMouseEvent* event) {
+    guarded(this, [this] { emit pressed(); });
+    QWidget::mousePressEvent(event);
 }

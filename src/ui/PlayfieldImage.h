@@ -15,8 +15,13 @@ class PlayfieldImage : public QWidget {
     // The surface's pixel memory, which the map reader writes directly; call update() after writing.
     uchar* pixels() { return m_picture.bits(); }
 
+  signals:
+    // A mouse button went down on the playfield or on a piece over it (the pieces let clicks through).
+    void pressed();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     QImage m_picture;

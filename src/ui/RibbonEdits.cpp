@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 #include <QStyleOptionSlider>
 
@@ -208,14 +207,14 @@ void RibbonComboBox::focusInEvent(QFocusEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Regular-expression edit
+// Validated edit
 
-RibbonMaskEdit::RibbonMaskEdit(const QString& name, const QString& expression, QWidget* parent)
+RibbonMaskEdit::RibbonMaskEdit(const QString& name, QValidator* validator, QWidget* parent)
     : QLineEdit(parent) {
     setObjectName(name);
-    // The validator anchors the expression at both ends: it accepts whole matches only, and calls a
-    // text that can still grow into a match intermediate.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(expression), this));
+    // The line edit does not own its validator; the validator lives as long as the edit.
+    validator->setParent(this);
+    setValidator(validator);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (hasAcceptableInput() && text != m_value) {
             m_value = text;

@@ -1,5 +1,5 @@
 // The ribbon's edit items: a volume slider, a drop-down list of lines and a text edit held to a
-// regular expression.
+// validator.
 #pragma once
 
 #include <QComboBox>
@@ -88,13 +88,14 @@ class RibbonComboBox : public QComboBox {
     bool m_editorEnabled = true;
 };
 
-// A text edit that takes only what a regular expression allows: a keystroke that no match can
-// continue is refused, and the value is posted only when the whole text matches. Leaving the edit
-// with a text that does not match brings back the last posted value.
+// A text edit that takes only what its validator allows: a keystroke after which the text is invalid
+// is refused, and the value is posted only when the whole text is acceptable. Leaving the edit with
+// a text that is not acceptable brings back the last posted value.
 class RibbonMaskEdit : public QLineEdit {
     Q_OBJECT
   public:
-    RibbonMaskEdit(const QString& name, const QString& expression, QWidget* parent = nullptr);
+    // The edit takes the validator over.
+    RibbonMaskEdit(const QString& name, QValidator* validator, QWidget* parent = nullptr);
 
     QString value() const { return m_value; }
     // Shows value and takes it as posted, whether it matches or not.

@@ -3,8 +3,8 @@
 
 #include "shell/Dialogs.h"
 #include "ui/BarManager.h"
+#include "ui/EmailAddressValidator.h"
 #include "ui/ImageList.h"
-#include "ui/PlayerDetails.h"
 #include "ui/Ribbon.h"
 #include "ui/RibbonButtons.h"
 #include "ui/RibbonEdits.h"
@@ -145,7 +145,7 @@ void SettingsRibbon::buildPlayerGroup() {
     m_nickEdit->setPlaceholderText(QStringLiteral("Nick"));
     m_nickEdit->setFixedWidth(kEditWidth);
     m_nickEdit->setFocusPolicy(Qt::ClickFocus);
-    m_emailEdit = new RibbonMaskEdit(QStringLiteral("cxEmail"), PlayerDetails::emailExpression());
+    m_emailEdit = new RibbonMaskEdit(QStringLiteral("cxEmail"), new EmailAddressValidator);
     m_emailEdit->setToolTip(QStringLiteral("Email"));
     m_emailEdit->setPlaceholderText(QStringLiteral("Email"));
     m_emailEdit->setFixedWidth(kEditWidth);

@@ -2,6 +2,7 @@
 #include "ui/StatusBar.h"
 
 #include "shell/Dialogs.h"
+#include "shell/Guarded.h"
 #include "ui/RibbonStyle.h"
 
 #include <QHBoxLayout>
@@ -62,9 +63,20 @@ void StatusLink::paintEvent(QPaintEvent*) {
     p.drawText(rect().adjusted(indent(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
+LevelButton::LevelButton(QWidget* parent) : QToolButton(parent) {}
+
+void LevelButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && menu() != nullptr) {
+        // The same as a press on the arrow: the arrow is drawn pressed while the menu is open.
+        guarded(this, [this] { showMenu(); });
+        return;
+    }
+    QToolButton::mousePressEvent(event);
+}
+
 StatusBar::StatusBar(QWidget* parent)
     : QWidget(parent), m_makerLink(new StatusLink(this)), m_moves(new QLabel(this)),
-      m_levels(new QToolButton(this)), m_scheme(&ColorScheme::byName(QStringLiteral("Blue"))) {
+      m_levels(new LevelButton(this)), m_scheme(&ColorScheme::byName(QStringLiteral("Blue"))) {
     setObjectName(QStringLiteral("dxStatusBar"));
     setFocusPolicy(Qt::NoFocus);
     QFont tahoma(QStringLiteral("Tahoma"));

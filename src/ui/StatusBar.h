@@ -5,10 +5,10 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QToolButton>
 #include <QWidget>
 
 class QMenu;
-class QToolButton;
 
 // The maker's address, underlined, with a small picture before it; a click opens the maker's page.
 class StatusLink : public QLabel {
@@ -28,6 +28,17 @@ class StatusLink : public QLabel {
   private:
     QIcon m_image;
     QColor m_color;
+};
+
+// The level button: it looks like a button with a drop-down arrow beside it, and a click anywhere on
+// it opens its menu, as a click on the arrow does. The caption alone has nothing else to do.
+class LevelButton : public QToolButton {
+    Q_OBJECT
+  public:
+    explicit LevelButton(QWidget* parent = nullptr);
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 class StatusBar : public QWidget {
@@ -59,7 +70,7 @@ class StatusBar : public QWidget {
   private:
     StatusLink* m_makerLink;
     QLabel* m_moves;
-    QToolButton* m_levels;
+    LevelButton* m_levels;
     // The three panels, each showing one bar of the bar manager.
     QWidget* m_makerPanel;
     QWidget* m_movesPanel;

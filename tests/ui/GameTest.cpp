@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -174,6 +175,64 @@ TEST_F(GameTest, FinishKeyCompletesAtOnce) {
     press(Qt::Key_C);
     EXPECT_EQ(victories.size(), 1);
     EXPECT_EQ(level(), 2);
+}
+
+TEST_F(GameTest, FinishKeyIsTheLetterCOrTheKeyInItsPlaceUnderLayoutsWithoutLatinLetters) {
+    // Key codes as X reports them: 54 is the physical C key, 31 the I key, 55 the V key.
+    struct Case {
+        const char* layout;
+        int key;
+        const char* text;
+        quint32 scanCode;
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"Russian, the C key", 0x0421, "\u0441", 54, true},
+        {"Greek, the C key", 0x03a8, "\u03c8", 54, true},
+        {"Russian, the V key", 0x041c, "\u043c", 55, false},
+        {"Dvorak, the C key writes j", Qt::Key_J, "j", 54, false},
+        {"Dvorak, the I key writes c", Qt::Key_C, "c", 31, true},
+        {"a made-up key without a native code", 0x0421, "\u0441", 0, false},
+        {"a key without a symbol in the C place", Qt::Key_unknown, "", 54, true},
+    };
+    for (const auto& c : cases) {
+        startAtLevel(1);
+        const qsizetype before = victories.size();
+        QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier, c.scanCode, 0, 0, QString::fromUtf8(c.text));
+        QCoreApplication::sendEvent(form.get(), &event);
+        EXPECT_EQ(victories.size() - before, c.finishes ? 1 : 0) << c.layout;
+        EXPECT_EQ(level(), c.finishes ? 2 : 1) << c.layout;
+    }
+}
+
+TEST_F(GameTest, AClickOnThePlayfieldOrAPieceGivesTheBoardTheKeyboardAtOnce) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    part<QAction>(*form, "act_Refresh")->trigger();
+    auto* playfield = part<PlayfieldImage>(*form, "Image");
+    // Open playfield right of the level, and the middle of the worker's and the crate's sprites.
+    const QPoint places[] = {QPoint(900, 500), workerSprite().geometry().center() - playfield->pos(),
+                             form->boardView().crate(0).geometry().center() - playfield->pos()};
+    for (const char* name : {"cxNick", "cxEmail", "cxWavControl"}) {
+        for (QPoint at : places) {
+            auto* field = part<QWidget>(*form, name);
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(10, 8));
+            ASSERT_TRUE(field->hasFocus()) << name;
+            QTest::keyClick(field, Qt::Key_A);
+            // The click goes where a player's would: to the widget under the point, which lets
+            // clicks through to the playfield when it is a piece.
+            const QPoint inWindow = playfield->pos() + at;
+            QWidget* under = form->childAt(inWindow);
+            ASSERT_NE(under, nullptr);
+            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(form.get(), inWindow));
+            EXPECT_TRUE(form->hasFocus()) << name << " then a click at " << at.x() << "," << at.y();
+            EXPECT_FALSE(part<QTimer>(*form, "timer_form")->isActive()) << name;
+            const int before = moves();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            EXPECT_EQ(moves(), before + 2) << name << ": the arrows did not reach the board";
+        }
+    }
 }
 
 TEST_F(GameTest, FinishingTheLastLevelWinsTheGameAndReturnsToLevelOne) {

@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/WindowParts.h"
 #include "ui/ApplicationEvents.h"
+#include "ui/EmailAddressValidator.h"
 #include "ui/FocusKeeper.h"
 #include "ui/ImageList.h"
 #include "ui/KeyTips.h"
@@ -458,6 +459,48 @@ TEST_F(RibbonTest, PlayerDetailEditsDoNotStartTheTimer) {
     EXPECT_TRUE(form->hasFocus());
 }
 
+TEST_F(RibbonTest, TypingKeepsTheFieldWhileTheWaitRunsAndTheBoardGetsTheKeysAfterAPause) {
+    showForm();
+    // The music list is watched too, but this window's mixer has no lines, which leaves it disabled.
+    struct Case {
+        const char* name;
+        QWidget* field;
+        QLineEdit* text;
+    };
+    const Case cases[] = {
+        {"nick", nickEdit(), nickEdit()},
+        {"e-mail", emailEdit(), emailEdit()},
+    };
+    for (const auto& c : cases) {
+        // A slider touched just before: its wait is running when the player starts to type.
+        QTest::mouseClick(effectsSlider(), Qt::LeftButton, {}, QPoint(50, 8));
+        ASSERT_TRUE(focusTimer()->isActive()) << c.name;
+        QTest::mouseClick(c.text, Qt::LeftButton);
+        ASSERT_TRUE(c.field->hasFocus()) << c.name;
+        c.text->clear();
+        // Six keystrokes 400 ms apart: the typing lasts twice the timer's interval.
+        const QString word = QStringLiteral("ab1cd2");
+        for (const QChar letter : word) {
+            QTest::keyClick(c.field, letter.toLatin1());
+            QTest::qWait(400);
+            ASSERT_TRUE(c.field->hasFocus()) << c.name << ": the timer took the keyboard while typing";
+        }
+        EXPECT_EQ(c.text->text(), word) << c.name;
+        EXPECT_EQ(form->session().level(), 1) << c.name << ": a letter reached the board";
+        // A pause as long as the interval ends the wait the slider began.
+        QTRY_VERIFY_WITH_TIMEOUT(form->hasFocus(), 3000);
+        EXPECT_FALSE(focusTimer()->isActive()) << c.name;
+    }
+}
+
+TEST_F(RibbonTest, TypingWithoutARunningWaitStartsNone) {
+    showForm();
+    QTest::mouseClick(nickEdit(), Qt::LeftButton);
+    QTest::keyClicks(nickEdit(), "Trinity");
+    EXPECT_FALSE(focusTimer()->isActive());
+    EXPECT_TRUE(nickEdit()->hasFocus());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Minimising and restoring
 
@@ -574,6 +617,85 @@ TEST(EmailExpression, AcceptsExactlyTheMatchingTexts) {
         int position = static_cast<int>(text.size());
         EXPECT_EQ(validator.validate(text, position), c.state) << c.text;
     }
+}
+
+TEST(EmailAddressValidator, AgreesWithTheExpressionOnEveryShortText) {
+    // Every text of up to seven characters from one character of each class the expression tells
+    // apart: a letter, a digit, the underscore, the dot, the at sign and a character it never takes.
+    const QRegularExpressionValidator expression{QRegularExpression(PlayerDetails::emailExpression())};
+    const QString alphabet = QStringLiteral("a1_.@-");
+    QStringList texts{QString()};
+    int compared = 0;
+    for (int length = 1; length <= 7; ++length) {
+        QStringList longer;
+        for (const QString& text : texts)
+            for (const QChar c : alphabet)
+                longer << text + c;
+        texts = longer;
+        for (QString text : texts) {
+            int position = static_cast<int>(text.size());
+            ASSERT_EQ(EmailAddressValidator::check(text), expression.validate(text, position))
+                << text.toStdString();
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 6 + 36 + 216 + 1296 + 7776 + 46656 + 279936);
+}
+
+TEST(EmailAddressValidator, JudgesLongTextsByTheirStructure) {
+    const QString c300(300, u'c');
+    struct Case {
+        const char* what;
+        QString text;
+        QValidator::State state;
+    };
+    const Case cases[] = {
+        {"a 300-character domain", "ab@" + c300, QValidator::Acceptable},
+        {"a 300-character domain ending in a dot", "ab@" + c300 + ".", QValidator::Intermediate},
+        {"a 300-character domain of dotted words", "ab@" + QString("c.").repeated(150),
+         QValidator::Intermediate},
+        {"a 300-character domain and a word after its last dot", "ab@" + c300 + ".de",
+         QValidator::Acceptable},
+        {"a 300-character domain with a hyphen", "ab@" + c300 + "-", QValidator::Invalid},
+        {"a 300-character domain with a second at sign", "ab@" + c300 + "@", QValidator::Invalid},
+        {"a 32,000-character name", QString(32000, u'a'), QValidator::Intermediate},
+        {"a 32,000-character address", "ab@" + QString(31997, u'c'), QValidator::Acceptable},
+        {"a 32,000-character address ending in one letter after a dot",
+         QString(16000, u'a') + "@" + QString("b.").repeated(7999) + "x", QValidator::Intermediate},
+        {"a 32,000-character name and the at sign", QString(31999, u'a') + "@", QValidator::Intermediate},
+        {"a 32,000-character name ending in an underscore and the at sign", QString(31998, u'a') + "_@",
+         QValidator::Invalid},
+        {"a 32,000-character name starting with a dot", "." + QString(31999, u'a'), QValidator::Invalid},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EmailAddressValidator::check(c.text), c.state) << c.what;
+}
+
+TEST_F(RibbonTest, EmailEditTakesEveryKeystrokeAnAddressCanContinueAtAnyLength) {
+    showForm();
+    struct Case {
+        QString before;
+        char typed;
+    };
+    const Case cases[] = {
+        {"ab@" + QString(300, u'c'), 'd'},
+        {"ab@" + QString(300, u'c'), '.'},
+        {"ab@" + QString(31996, u'c'), 'd'},
+        {QString(31999, u'a'), '@'},
+    };
+    for (const auto& c : cases) {
+        emailEdit()->setFocus();
+        emailEdit()->setText(c.before);
+        emailEdit()->end(false);
+        QTest::keyClick(emailEdit(), c.typed);
+        EXPECT_EQ(emailEdit()->text(), c.before + QChar::fromLatin1(c.typed)) << c.before.size() << c.typed;
+    }
+    // The value posted from a long address reaches the settings.
+    const QString address = "ab@" + QString(301, u'c');
+    emailEdit()->setText(address.chopped(1));
+    emailEdit()->end(false);
+    QTest::keyClick(emailEdit(), 'c');
+    EXPECT_EQ(settings->email(), address);
 }
 
 // ---------------------------------------------------------------------------------------------
