@@ -1,6 +1,7 @@
 // The game in the main window: level start, keys on the board, the level menu, movement files,
 // replay and completion, played on small maps in a folder of their own.
 #include "board/BoardView.h"
+#include "board/MapFile.h"
 #include "sharing/VictoryDialog.h"
 #include "shell/ExceptionHandler.h"
 #include "shell/Settings.h"
@@ -266,6 +267,37 @@ TEST_F(GameTest, MissingMapShowsTheErrorAndLeavesAnEmptyBoard) {
     EXPECT_EQ(crates(), 0);
     EXPECT_FALSE(session().inputLocked());
     EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 1");
+}
+
+TEST_F(GameTest, AMapThatNeverEndsOrWaitsShowsTheErrorAtOnce) {
+    const QString map = dir.filePath("map/01.map");
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        const char* reason;
+    } cases[] = {
+        {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", map); }, "It is a device, not a file."},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(map).constData(), 0600) == 0; },
+         "It is a pipe, not a file."},
+        {"an oversized file",
+         [&] {
+             QFile file(map);
+             return file.open(QIODevice::WriteOnly) && file.resize(kMaxMapFileSize + 1);
+         },
+         "It is larger than 1 MiB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(map);
+        ASSERT_TRUE(c.make());
+        dialogs.boxes.clear();
+        part<QAction>(*form, "act_Refresh")->trigger();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text,
+                  QStringLiteral("Unexpected error: Cannot open file \"%1\". %2").arg(map, c.reason));
+        EXPECT_EQ(crates(), 0);
+        EXPECT_FALSE(session().inputLocked());
+    }
 }
 
 TEST_F(GameTest, MissingWallTextureIsShownAndTheLevelStillPlays) {
