@@ -30,7 +30,10 @@ void SoundBuffer::loadFromFile(const QString& path) {
 }
 
 void SoundBuffer::loadSound(const QString& path) {
-    if (QFileInfo::exists(path)) loadFromFile(path);
+    // A folder, a pipe or a device in the sound's place is no sound either; reading one would
+    // fail, or never end, at every level start.
+    const QFileInfo info(path);
+    if (info.isFile() && info.isReadable()) loadFromFile(path);
 }
 
 void SoundBuffer::clear() {

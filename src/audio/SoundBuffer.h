@@ -20,7 +20,9 @@ class SoundBuffer {
     // Replaces the content with the whole file. When the file cannot be read, raises Exception with
     // a text naming the full path and the system's reason, and keeps the previous content.
     void loadFromFile(const QString& path);
-    // Loads the file when it exists; a missing file changes nothing and reports nothing.
+    // Loads the file when it is a readable ordinary file. Anything else counts as a missing sound
+    // (no file, a folder, a pipe, a device, a file the player may not read): it changes nothing
+    // and reports nothing.
     void loadSound(const QString& path);
     void clear();
 

@@ -1,9 +1,7 @@
 // Level map files: parsing map text into board actions and reading map files.
 #include "board/MapFile.h"
 
-#include "shell/Exception.h"
-
-#include <QFile>
+#include "shell/RegularFile.h"
 
 #include <cstring>
 #include <utility>
@@ -75,17 +73,7 @@ std::vector<MapAction> parseMap(QByteArrayView bytes) {
 }
 
 void readMapFile(const QString& path, const MapActionSink& sink) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    MapParser parser(sink);
-    char chunk[64 * 1024];
-    for (;;) {
-        const qint64 count = file.read(chunk, sizeof chunk);
-        if (count < 0)
-            throw Exception(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-        if (count == 0 || !parser.feed(chunk, count)) break;
-    }
+    parseMap(readRegularFile(path, kMaxMapFileSize), sink);
 }
 
 std::vector<MapAction> readMapActions(const QString& path) {

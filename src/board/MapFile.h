@@ -58,9 +58,14 @@ void parseMap(QByteArrayView bytes, const MapActionSink& sink);
 // Parses map bytes into the list of actions in reading order.
 std::vector<MapAction> parseMap(QByteArrayView bytes);
 
-// Reads the map file at path, handing every action to the sink as it is read. Throws Exception
-// with the system's reason when the file cannot be opened or read; actions already handed over
-// stay handed over. An exception thrown by the sink stops the reading and passes through.
+// The largest map file that is read. A real map is a few hundred bytes; anything bigger than this
+// is no map, and a file that never ends (a link to /dev/zero) must not stall the reader.
+constexpr qint64 kMaxMapFileSize = 1024 * 1024;
+
+// Reads the map file at path, handing every action to the sink in reading order. Throws Exception
+// with the system's reason when the file cannot be opened or read, and one naming the file when it
+// is no ordinary file (a folder, a pipe, a device) or larger than kMaxMapFileSize; no action is
+// handed over then. An exception thrown by the sink stops the reading and passes through.
 void readMapFile(const QString& path, const MapActionSink& sink);
 // Reads the map file at path into the list of actions in reading order.
 std::vector<MapAction> readMapActions(const QString& path);

@@ -2,8 +2,8 @@
 #include "recordings/MovementRecording.h"
 
 #include "shell/Exception.h"
+#include "shell/RegularFile.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -72,6 +72,9 @@ bool MovementRecording::read(uint8_t& byte) {
 
 void MovementRecording::saveToFile(const QString& path) const {
     QSaveFile file(path);
+    // A player may own a movement file in a folder they cannot write (one shared with them, say);
+    // the new file cannot be made beside it there, so the file itself is written.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
     if (file.write(m_data) != m_data.size()) {
@@ -79,17 +82,12 @@ void MovementRecording::saveToFile(const QString& path) const {
         file.cancelWriting();
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(path, reason));
     }
-    // The new content replaces the old file only here, once every byte has reached the disk.
+    // Unless the file is written in place, the new content replaces the old file only here, once
+    // every byte has reached the disk.
     if (!file.commit())
         throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
 }
 
 MovementRecording MovementRecording::loadFromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
-    return MovementRecording(std::move(bytes));
+    return MovementRecording(readRegularFile(path, kMaxFileSize));
 }

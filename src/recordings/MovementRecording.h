@@ -37,12 +37,18 @@ class MovementRecording {
     // Reads the byte at the position and moves past it; false at the end.
     bool read(uint8_t& byte);
 
+    // The largest movement file that is read: far above any real recording (a byte per key), and
+    // small enough that a hostile file cannot take the game's memory.
+    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
     // Writes every byte, whatever the position, to a new file beside path that then replaces
-    // path, so a failed write never leaves a half-written movement file. Throws Exception with
-    // the system's reason.
+    // path, so a failed write never leaves a half-written movement file. When the folder cannot
+    // be written but the file itself can, the file is written in place instead; only then may a
+    // failed write leave it cut short. Throws Exception with the system's reason.
     void saveToFile(const QString& path) const;
     // Reads a whole movement file into a new recording positioned at its first byte. Any byte
-    // value is kept as it is. Throws Exception with the system's reason.
+    // value is kept as it is. Throws Exception with the system's reason, and one naming the file
+    // when it is no ordinary file (a folder, a pipe, a device) or larger than kMaxFileSize.
     static MovementRecording loadFromFile(const QString& path);
 
   private:

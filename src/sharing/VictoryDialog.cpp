@@ -8,6 +8,7 @@
 #include "sharing/SubmitEndpoint.h"
 #include "shell/Dialogs.h"
 #include "shell/Exception.h"
+#include "shell/ExceptionHandler.h"
 #include "shell/Guarded.h"
 #include "shell/LogFormat.h"
 #include "shell/ProgramDirectory.h"
@@ -240,5 +241,11 @@ void VictoryDialog::saveMyPath() {
     const std::optional<QString> path =
         activeDialogs().saveFileName(QStringLiteral("cratewright movements (*.cwm)"), QStringLiteral("cwm"));
     if (!path) return;
-    m_movements.saveToFile(*path);
+    try {
+        m_movements.saveToFile(*path);
+    } catch (std::exception& e) {
+        // The player must not believe the path is on disk: the box names the file and why.
+        reportException(this, e);
+        activeDialogs().messageBox(MessageIcon::Error, errorText(e), OkButton);
+    }
 }

@@ -129,14 +129,28 @@ void MainWindow::chooseLevel(int level) {
 void MainWindow::saveMovements() {
     const auto path =
         activeDialogs().saveFileName(QStringLiteral("Cratewright Movements (*.cwm)"), QStringLiteral("cwm"));
-    if (path) m_session.saveRecording(*path);
+    if (!path) return;
+    try {
+        m_session.saveRecording(*path);
+    } catch (std::exception& e) {
+        // The player must not believe the solution is on disk: the box names the file and why.
+        reportException(this, e);
+        activeDialogs().messageBox(MessageIcon::Error, errorText(e), OkButton);
+    }
 }
 
 void MainWindow::openMovements() {
     const auto path =
         activeDialogs().openFileName(QStringLiteral("cratewright movements (*.cwm)"), QStringLiteral("cwm"));
     if (!path) return;
-    m_session.openRecording(*path);
+    try {
+        m_session.openRecording(*path);
+    } catch (std::exception& e) {
+        // The recording in play stays as it was and no replay starts.
+        reportException(this, e);
+        activeDialogs().messageBox(MessageIcon::Error, errorText(e), OkButton);
+        return;
+    }
     m_replayTimer->start();
 }
 

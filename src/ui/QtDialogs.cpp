@@ -98,6 +98,9 @@ std::optional<QString> QtDialogs::saveFileName(const QString& filter, const QStr
     QFileDialog dialog(dialogParent(), QString(), QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The game never asks before it replaces a file: saving over one's own movement file is the
+    // usual way to keep a better solution.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();

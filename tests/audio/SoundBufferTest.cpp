@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -165,6 +168,38 @@ TEST(SoundEffects, LoadSoundOfMissingFileChangesNothing) {
     loaded.loadSound(good);
     EXPECT_NO_THROW(loaded.loadSound(dir.path() + "/sound/steps.wav"));
     EXPECT_EQ(loaded.bytes(), readAll(good));
+}
+
+// Whatever stands in a sound's place without being a readable ordinary file is no sound: loading
+// it neither fails nor waits nor reads without end, and the buffer keeps what it held.
+TEST(SoundEffects, LoadSoundOfAnythingButAReadableFileChangesNothing) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("sound/large-box.wav");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.wav")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.wav")));
+    writeFile(dir.filePath("locked.wav"), sineWav(0.1, 220));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath("locked.wav"), QFile::WriteOwner));
+    const QString good = writeFile(dir.filePath("good.wav"), sineWav(0.1, 440));
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    std::vector<Case> cases = {
+        {"a folder", dir.filePath("sound/large-box.wav")},
+        {"a pipe", dir.filePath("pipe.wav")},
+        {"a link to /dev/zero", dir.filePath("zero.wav")},
+    };
+    // Root reads every file, so a file closed to the player exists only for an ordinary user.
+    if (geteuid() != 0) cases.push_back({"a file the player may not read", dir.filePath("locked.wav")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundBuffer empty, loaded;
+        EXPECT_NO_THROW(empty.loadSound(c.path));
+        EXPECT_EQ(empty.size(), 0);
+        loaded.loadSound(good);
+        EXPECT_NO_THROW(loaded.loadSound(c.path));
+        EXPECT_EQ(loaded.bytes(), readAll(good));
+    }
 }
 
 // A sound loaded before the device was reopened (another run of the device, as in these tests, or

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct CheckRun {
@@ -81,12 +83,65 @@ TEST_F(CheckTool, KeysAfterTheCompletionAreNotApplied) {
     EXPECT_TRUE(run.out.endsWith("solved after 8 moves (5 pushes)\n")) << run.out.toStdString();
 }
 
-TEST_F(CheckTool, CFinishesTheLevelAsInTheGame) {
-    const CheckRun run = check({twoCrates(), write("c.cwm", R + "C")});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.out.contains("finished with the C key, 2 of 2 crates off target"))
-        << run.out.toStdString();
-    EXPECT_TRUE(run.out.endsWith("solved after 2 moves (1 pushes)\n")) << run.out.toStdString();
+TEST_F(CheckTool, CompletingWithTheFinishKeyIsNotASolution) {
+    // C completes the level in the game (and counts as a move there), so the keys after it are not
+    // applied; but the moves did not solve it, however many crates were left off their targets.
+    const struct {
+        const char* name;
+        QByteArray moves;
+        const char* last;
+    } cases[] = {
+        {"crates left off target", R + "C" + R,
+         "completed with the finish key, not solved by moves: 2 of 2 crates off target after 2 moves\n"},
+        {"one crate home", R + R + "C",
+         "completed with the finish key, not solved by moves: 1 of 2 crates off target after 3 moves\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CheckRun run = check({twoCrates(), write("c.cwm", c.moves)});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_FALSE(run.out.contains("solved after")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.endsWith(c.last)) << run.out.toStdString();
+    }
+    const CheckRun after = check({twoCrates(), write("c.cwm", R + "C" + R)});
+    EXPECT_TRUE(after.out.contains("1 key after the level was complete was not applied"))
+        << after.out.toStdString();
+}
+
+TEST_F(CheckTool, ACrateHomeOfTheMapWithoutACrateHasItsOwnSymbol) {
+    // "5" sets the cell's code only; the real crate pushed home beside it shows as "*".
+    const QString map = write("five.map", "111111\n132405\n111111\n");
+    const CheckRun run = check({map, write("r.cwm", R)});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_EQ(run.out, "######\n"
+                       "# @* %\n"
+                       "######\n"
+                       "solved after 1 moves (1 pushes)\n");
+    EXPECT_TRUE(check({}).err.contains("% a crate-on-target cell of the map without a crate"));
+}
+
+TEST_F(CheckTool, AMapThatNeverEndsOrWaitsIsAnErrorAtOnce) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.map")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.map")));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.cwm")));
+    const struct {
+        QStringList args;
+        QString named;
+    } cases[] = {
+        {{"/dev/zero"}, "/dev/zero"},
+        {{dir.filePath("zero.map")}, dir.filePath("zero.map")},
+        {{dir.filePath("pipe.map")}, dir.filePath("pipe.map")},
+        {{twoCrates(), dir.filePath("zero.cwm")}, dir.filePath("zero.cwm")},
+        {{twoCrates(), dir.filePath("pipe.map")}, dir.filePath("pipe.map")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CheckRun run = check(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.contains("Cannot open file \"" + c.named + "\". It is a "))
+            << run.err.toStdString();
+    }
 }
 
 TEST_F(CheckTool, AMapItCannotReadIsAnErrorWithExit2) {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -215,9 +216,9 @@ TEST_F(MapFiles, AFileReadsLikeItsBytes) {
     EXPECT_EQ(level.workerStart, (std::optional<Cell>{Cell{2, 1}}));
 }
 
-TEST_F(MapFiles, AMillionLinesAndAMillionCharactersReadQuickly) {
-    // The sizes alone would stall a reader that keeps everything; this one stops after row 20.
-    writeFile(path("lines.map"), QByteArray("1111\n").repeated(1000000));
+TEST_F(MapFiles, AMillionBytesOfLinesAndAMillionCharacterLineReadQuickly) {
+    // Both files are just under the largest map that is read; the parser stops after row 20.
+    writeFile(path("lines.map"), QByteArray("1111\n").repeated(200000));
     const Actions lines = readMapActions(path("lines.map"));
     EXPECT_EQ(lines.size(), 20u * 8u + 4u);
     EXPECT_EQ(lines.back().cell.row, 20);
@@ -244,6 +245,36 @@ TEST_F(MapFiles, AMissingFileIsAnErrorNamingThePathAndTheReason) {
 TEST_F(MapFiles, AFolderIsNoMap) {
     QDir(dir.path()).mkdir("folder.map");
     EXPECT_THROW(readMapLevel(path("folder.map")), Exception);
+}
+
+TEST_F(MapFiles, OnlyAnOrdinaryFileUpToTheLargestSizeIsReadAndNothingWaits) {
+    // A map that never ends (a link to /dev/zero), a pipe without a writer and an oversized file
+    // are refused at once with a text naming them, before any action is handed over.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.map")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.map")));
+    QDir(dir.path()).mkdir("folder.map");
+    writeFile(path("large.map"), "3" + QByteArray(kMaxMapFileSize - 1, '\n'));
+    writeFile(path("over.map"), "3" + QByteArray(kMaxMapFileSize, '\n'));
+    const struct {
+        QString file;
+        const char* reason; // empty when the map is read
+    } cases[] = {
+        {"/dev/zero", "It is a device, not a file."},    {path("zero.map"), "It is a device, not a file."},
+        {path("pipe.map"), "It is a pipe, not a file."}, {path("folder.map"), "It is a folder, not a file."},
+        {path("over.map"), "It is larger than 1 MiB."},  {path("large.map"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        Actions done;
+        try {
+            readMapFile(c.file, [&done](const MapAction& a) { done.push_back(a); });
+            EXPECT_STREQ(c.reason, "") << "the map was read";
+            EXPECT_EQ(done, Actions{act(Kind::PlaceWorker, 0, 0)});
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot open file \"%1\". %2").arg(c.file, c.reason));
+            EXPECT_TRUE(done.empty());
+        }
+    }
 }
 
 TEST_F(MapFiles, WhatWasReadBeforeAFailureStays) {

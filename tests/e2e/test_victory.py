@@ -87,13 +87,16 @@ def main():
         game.key("Down", "Right")
         game.answer("^Victory Dialog$", "Return", label="dialog")  # O.K. has the focus
         saver = game.find_window("Save")
+        # An older solution is there already: the game replaces it without asking whether to.
         target = os.path.join(game.dir, "from-dialog.cwm")
+        with open(target, "wb") as f:
+            f.write(b"old solution")
         game.type_into(saver, target)
         deadline = time.time() + 5
-        while not os.path.exists(target) and time.time() < deadline:
+        while os.path.getsize(target) != 2 and time.time() < deadline:
             time.sleep(0.1)
         with open(target, "rb") as f:
-            check(f.read() == bytes([40, 39]), "the dialog saved other bytes than the keys played")
+            check(f.read() == bytes([40, 39]), "the dialog saved other bytes than the keys played (or asked first)")
         time.sleep(0.5)
         check(game.title() == "Cratewright v1.2 - level 2", f"after level 1: {game.title()!r}")
 

@@ -1,5 +1,6 @@
 // Tests of the movement recording: the bytes of the keys, writing inside and at the end, and
-// movement files (every byte saved, empty files, failed reads and failed writes).
+// movement files (every byte saved, empty files, failed reads and failed writes, pipes, devices
+// and oversized files, folders without write access).
 #include "recordings/MovementRecording.h"
 #include "shell/Exception.h"
 
@@ -11,6 +12,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -127,6 +130,103 @@ TEST_F(MovementFiles, AFailedReadThrowsAndLeavesTheCurrentRecordingAsItWas) {
         }
         EXPECT_EQ(current.bytes(), QByteArray("\x27\x27"));
         EXPECT_EQ(current.position(), 2);
+    }
+}
+
+TEST_F(MovementFiles, OnlyAnOrdinaryFileIsReadAndNothingWaitsOrFillsMemory) {
+    // A pipe would wait for a writer for good, /dev/zero never ends, and a file may be far larger
+    // than any recording; each is refused at once with a text naming it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.cwm")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.cwm")));
+    QDir(dir.path()).mkdir("folder.cwm");
+    {
+        QFile huge(path("huge.cwm"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(MovementRecording::kMaxFileSize + 1)); // sparse: costs no disk
+    }
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"pipe.cwm", "It is a pipe, not a file."},
+        {"zero.cwm", "It is a device, not a file."},
+        {"folder.cwm", "It is a folder, not a file."},
+        {"huge.cwm", "It is larger than 64 MiB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            MovementRecording::loadFromFile(path(c.name));
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot open file \"%1\". %2").arg(path(c.name), c.reason));
+        }
+    }
+}
+
+TEST_F(MovementFiles, AFileOfTheLargestSizeIsReadWhole) {
+    {
+        QFile file(path("large.cwm"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(MovementRecording::kMaxFileSize));
+    }
+    EXPECT_EQ(MovementRecording::loadFromFile(path("large.cwm")).size(), MovementRecording::kMaxFileSize);
+}
+
+TEST_F(MovementFiles, ALinkToAMovementFileReadsLikeTheFile) {
+    writeFile(path("real.cwm"), "\x27\x28");
+    ASSERT_TRUE(QFile::link(path("real.cwm"), path("link.cwm")));
+    EXPECT_EQ(MovementRecording::loadFromFile(path("link.cwm")).bytes(), QByteArray("\x27\x28"));
+}
+
+// Root writes into every folder, so these mean something only for an ordinary user; when the
+// suite runs as root, ctest runs them once more as one (see CMakeLists.txt).
+TEST_F(MovementFiles, InAFolderWithoutWriteAccessOnlyAWritableFileIsSaved) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder, so the folder cannot be closed";
+    const struct {
+        const char* name;
+        bool exists;
+        bool writable;
+        bool saved;
+    } cases[] = {
+        {"the player's own writable file is written in place", true, true, true},
+        {"a file the player may not write is refused", true, false, false},
+        {"a new file cannot be made there", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString target = folder.filePath("mine.cwm");
+        if (c.exists) {
+            writeFile(target, QByteArray(100, '\x26'));
+            if (!c.writable) {
+                ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner));
+            }
+        }
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+
+        QString error;
+        try {
+            MovementRecording(QByteArray("\x27\x43")).saveToFile(target);
+        } catch (const Exception& e) {
+            error = e.message();
+        }
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        if (c.saved) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_EQ(readFile(target), QByteArray("\x27\x43")) << "the old content was not wholly replaced";
+        } else {
+            EXPECT_TRUE(error.startsWith("Cannot create file \"" + target + "\". ")) << error.toStdString();
+            EXPECT_GT(error.size(), ("Cannot create file \"" + target + "\". ").size()) << "no reason given";
+            if (c.exists) {
+                EXPECT_EQ(readFile(target), QByteArray(100, '\x26'));
+            }
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  c.exists ? QStringList{"mine.cwm"} : QStringList{})
+            << "a temporary file was left behind";
     }
 }
 

@@ -334,6 +334,47 @@ TEST_F(SharingDialogTest, ASaveThatFailsGoesToTheExceptionHandler) {
     EXPECT_TRUE(log.readAll().contains("mine.cwm"));
 }
 
+TEST_F(SharingDialogTest, AFailedSaveShowsTheFileAndTheReasonAndIsLogged) {
+    // The player must learn that the path is not on disk, and from which file and why.
+    QDir(m_temp.path()).mkdir("folder.cwm");
+    const QString cases[] = {m_temp.filePath("missing/folder/mine.cwm"), m_temp.filePath("folder.cwm")};
+    for (const QString& path : cases) {
+        SCOPED_TRACE(path.toStdString());
+        m_dialogs.boxes.clear();
+        m_dialogs.fileAnswers.push_back(path);
+        auto dialog = victoryDialog();
+        part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::SaveAction);
+        part<QPushButton>(*dialog, "cxOK")->click();
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        ASSERT_EQ(m_dialogs.boxes.size(), 1u);
+        EXPECT_EQ(m_dialogs.boxes[0].icon, MessageIcon::Error);
+        EXPECT_EQ(m_dialogs.boxes[0].buttons, unsigned(OkButton));
+        const QString start = "Cannot create file \"" + path + "\". ";
+        EXPECT_TRUE(m_dialogs.boxes[0].text.startsWith(start)) << m_dialogs.boxes[0].text.toStdString();
+        EXPECT_GT(m_dialogs.boxes[0].text.size(), start.size()) << "no reason given";
+        QFile log(m_handler->logFile());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "nothing was logged";
+        EXPECT_TRUE(QString::fromLocal8Bit(log.readAll()).contains(m_dialogs.boxes[0].text));
+    }
+}
+
+TEST_F(SharingDialogTest, SavingOverAnExistingFileReplacesItWithoutAQuestion) {
+    const QString path = m_temp.filePath("mine.cwm");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100, '\x26'));
+    }
+    m_dialogs.fileAnswers.push_back(path);
+    auto dialog = victoryDialog();
+    part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::SaveAction);
+    part<QPushButton>(*dialog, "cxOK")->click();
+    EXPECT_TRUE(m_dialogs.boxes.empty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kRecording);
+}
+
 TEST_F(SharingDialogTest, ShareSendsTheSolutionAndShowsTheOutcome) {
     struct Case {
         const char* name;

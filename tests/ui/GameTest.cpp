@@ -1,6 +1,7 @@
 // The game in the main window: level start, keys on the board, the level menu, movement files,
 // replay and completion, played on small maps in a folder of their own.
 #include "board/BoardView.h"
+#include "board/MapFile.h"
 #include "sharing/VictoryDialog.h"
 #include "shell/ExceptionHandler.h"
 #include "shell/Settings.h"
@@ -26,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -325,6 +328,37 @@ TEST_F(GameTest, MissingMapShowsTheErrorAndLeavesAnEmptyBoard) {
     EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 1");
 }
 
+TEST_F(GameTest, AMapThatNeverEndsOrWaitsShowsTheErrorAtOnce) {
+    const QString map = dir.filePath("map/01.map");
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        const char* reason;
+    } cases[] = {
+        {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", map); }, "It is a device, not a file."},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(map).constData(), 0600) == 0; },
+         "It is a pipe, not a file."},
+        {"an oversized file",
+         [&] {
+             QFile file(map);
+             return file.open(QIODevice::WriteOnly) && file.resize(kMaxMapFileSize + 1);
+         },
+         "It is larger than 1 MiB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(map);
+        ASSERT_TRUE(c.make());
+        dialogs.boxes.clear();
+        part<QAction>(*form, "act_Refresh")->trigger();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text,
+                  QStringLiteral("Unexpected error: Cannot open file \"%1\". %2").arg(map, c.reason));
+        EXPECT_EQ(crates(), 0);
+        EXPECT_FALSE(session().inputLocked());
+    }
+}
+
 TEST_F(GameTest, MissingWallTextureIsShownAndTheLevelStillPlays) {
     QFile::remove(dir.filePath("texture/wall.bmp"));
     part<QAction>(*form, "act_Refresh")->trigger();
@@ -419,13 +453,105 @@ TEST_F(GameTest, ReplayMovesWithoutCountingRecordingOrCompleting) {
     EXPECT_EQ(level(), 2);
 }
 
-TEST_F(GameTest, AFailedOpenKeepsTheRecording) {
+TEST_F(GameTest, AFailedOpenShowsTheFileAndTheReasonAndKeepsTheRecording) {
+    // A pipe would wait for a writer for good and /dev/zero never ends; both are refused at once.
+    QTemporaryDir programDir;
+    ExceptionHandler handler(programDir.path() + "/");
+    installExceptionHandler(&handler);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.cwm")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero.cwm")));
     part<QAction>(*form, "act_Refresh")->trigger();
     press(Qt::Key_Right);
-    dialogs.fileAnswers = {dir.filePath("missing.cwm")};
-    EXPECT_THROW(form->openMovements(), std::exception);
-    EXPECT_EQ(recording(), QByteArray(1, char(39)));
-    EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive());
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"missing.cwm", "No such file or directory"},
+        {"pipe.cwm", "It is a pipe, not a file."},
+        {"zero.cwm", "It is a device, not a file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.boxes.clear();
+        dialogs.fileAnswers = {dir.filePath(c.name)};
+        part<QAction>(*form, "act_open")->trigger();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].icon, MessageIcon::Error);
+        EXPECT_EQ(dialogs.boxes[0].text,
+                  QStringLiteral("Cannot open file \"%1\". %2").arg(dir.filePath(c.name), c.reason));
+        EXPECT_EQ(recording(), QByteArray(1, char(39)));
+        EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive());
+    }
+    installExceptionHandler(nullptr);
+    QFile log(handler.logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "nothing was logged";
+    const QString text = QString::fromLocal8Bit(log.readAll());
+    for (const auto& c : cases)
+        EXPECT_TRUE(text.contains(dir.filePath(c.name))) << c.name;
+}
+
+TEST_F(GameTest, AFailedSaveShowsTheFileAndTheReason) {
+    part<QAction>(*form, "act_Refresh")->trigger();
+    press(Qt::Key_Right);
+    QDir(dir.path()).mkdir("folder.cwm");
+    for (const QString& path : {dir.filePath("no/such/folder/a.cwm"), dir.filePath("folder.cwm")}) {
+        SCOPED_TRACE(path.toStdString());
+        dialogs.boxes.clear();
+        dialogs.fileAnswers = {path};
+        part<QAction>(*form, "act_Save_File")->trigger();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].icon, MessageIcon::Error);
+        EXPECT_EQ(dialogs.boxes[0].buttons, unsigned(OkButton));
+        const QString start = "Cannot create file \"" + path + "\". ";
+        EXPECT_TRUE(dialogs.boxes[0].text.startsWith(start)) << dialogs.boxes[0].text.toStdString();
+        EXPECT_GT(dialogs.boxes[0].text.size(), start.size()) << "no reason given";
+    }
+}
+
+TEST_F(GameTest, SavingOverAnExistingFileReplacesItWithoutAQuestion) {
+    const QString path = dir.filePath("solution.cwm");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100, '\x26'));
+    }
+    part<QAction>(*form, "act_Refresh")->trigger();
+    press(Qt::Key_Right);
+    dialogs.fileAnswers = {path};
+    part<QAction>(*form, "act_Save_File")->trigger();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(1, char(39)));
+}
+
+// Whatever stands in place of the crate sound without being a readable file is no sound: every
+// level still starts, without a word to the player.
+TEST_F(GameTest, APushSoundThatIsNoFileLeavesLevelStartsSilent) {
+    QDir(dir.path()).mkdir("sound");
+    const QString sound = dir.filePath("sound/large-box.wav");
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a folder", [&] { return QDir().mkdir(sound); }},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(sound).constData(), 0600) == 0; }},
+        {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", sound); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().rmdir(sound);
+        QFile::remove(sound);
+        ASSERT_TRUE(c.make());
+        dialogs.boxes.clear();
+        startAtLevel(1);
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].text.toStdString();
+        EXPECT_EQ(crates(), 1);
+        press(Qt::Key_Down);
+        press(Qt::Key_Right); // pushes the crate home; level 2 starts with the same sound
+        EXPECT_EQ(level(), 2);
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].text.toStdString();
+    }
 }
 
 TEST_F(GameTest, ClosingFreesThePiecesFirst) {

@@ -29,7 +29,9 @@ char cellSymbol(const LevelState& state, int column, int row) {
     case CellTarget:
         return '.';
     case CellCrateOnTarget:
-        return '*';
+        // A "5" of the map makes no crate piece: the cell only looks like a crate home, nothing can
+        // push it and it never counts towards a solution, so it must not look like one.
+        return crateAt(state.crates, column, row) >= 0 ? '*' : '%';
     default:
         return ' ';
     }
@@ -71,7 +73,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: cratewright-check MAP [MOVES.cwm]\n"
                      "Replays a movement file on a level map with the game's rules and tells\n"
-                     "whether the level is solved (exit 0), not solved (exit 1) or unreadable (exit 2).\n");
+                     "whether the level is solved (exit 0), not solved (exit 1) or unreadable (exit 2).\n"
+                     "A level completed with the finish key C is not solved by moves (exit 1).\n"
+                     "Board: # wall, $ crate, . target, * crate on a target, @ worker, + worker on\n"
+                     "a target, %% a crate-on-target cell of the map without a crate (\"5\").\n");
         return kExitError;
     }
 
@@ -113,8 +118,13 @@ int main(int argc, char** argv) {
             std::printf("note: %lld %s after the level was complete %s not applied\n",
                         static_cast<long long>(unused), unused == 1 ? "key" : "keys",
                         unused == 1 ? "was" : "were");
-        if (finishedWithC && off > 0)
-            std::printf("note: finished with the C key, %d of %d crates off target\n", off, total);
+        // The finish key completes a level in the game, but it proves nothing about the moves.
+        if (finishedWithC) {
+            std::printf("completed with the finish key, not solved by moves: %d of %d crates off "
+                        "target after %d moves\n",
+                        off, total, state.moveCount);
+            return kExitNotSolved;
+        }
         std::printf("solved after %d moves (%d pushes)\n", state.moveCount, state.pushCount);
         return kExitSolved;
     }
