@@ -1,13 +1,13 @@
 // SubmissionClient: the form post, its reply and the upload, chained on Qt Network's signals.
 #include "sharing/SubmissionClient.h"
 
+#include "sharing/SendOnceBody.h"
 #include "sharing/TemporaryMovementFile.h"
 #include "shell/Exception.h"
 #include "shell/Guarded.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -36,6 +36,19 @@ QByteArray headerSafe(const QByteArray& value) {
 QByteArray newBoundary() {
     const quint64 random = QRandomGenerator::global()->generate64();
     return "CratewrightBoundary" + QByteArray::number(random, 16).rightJustified(16, '0');
+}
+
+// Qt leaves the reason out of a few of its messages: a compressed reply that cannot be unpacked
+// gives "Decompression failed:" and nothing after it. Such a message gets a reason of ours, so the
+// player never reads a sentence that stops short.
+QString withReason(const QString& message, QNetworkReply::NetworkError error) {
+    const QString text = message.trimmed();
+    if (!text.isEmpty() && !text.endsWith(u':')) return message;
+    if (text.startsWith(QLatin1String("Decompression failed"), Qt::CaseInsensitive))
+        return text +
+               QStringLiteral(" the reply is damaged, or not compressed the way the server said it is.");
+    const QString reason = QStringLiteral("Qt Network gave no reason (error %1).").arg(int(error));
+    return text.isEmpty() ? reason : text + u' ' + reason;
 }
 
 // Requests of the submission go where they are sent (a redirect is an answer of its own), and each
@@ -82,9 +95,12 @@ void SubmissionClient::start() {
     }
     QNetworkRequest request(endpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
-    const QByteArray body =
-        formBody(m_submission.levelText, m_submission.movesText, m_submission.nick, m_submission.email);
-    watch(m_network->post(prepared(request, m_settings.timeoutMs), body));
+    auto body = std::make_unique<SendOnceBody>(
+        formBody(m_submission.levelText, m_submission.movesText, m_submission.nick, m_submission.email));
+    QNetworkReply* reply = m_network->post(prepared(request, m_settings.timeoutMs), body.get());
+    // The body belongs to the reply and goes with it.
+    body.release()->setParent(reply);
+    watch(reply);
 }
 
 void SubmissionClient::release() {
@@ -124,23 +140,40 @@ void SubmissionClient::readSome() {
 }
 
 QString SubmissionClient::failureOf(QNetworkReply& reply) const {
-    if (m_capped) return {};
     if (m_abandoned) return QStringLiteral("The game was closed before the server answered.");
+    const QNetworkReply::NetworkError error = reply.error();
     // The client aborts a request only for the cap or on quitting; any other cancellation is the
     // request's time limit running out.
-    if (reply.error() == QNetworkReply::OperationCanceledError ||
-        reply.error() == QNetworkReply::TimeoutError)
-        return QStringLiteral("The server did not answer: nothing came for %1 seconds.")
-            .arg(QString::number(m_settings.timeoutMs / 1000.0));
-    if (reply.error() != QNetworkReply::NoError) return reply.errorString();
+    const bool cancelled =
+        error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError;
 
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299) {
+    // The status comes first: the cap limits only how much of a reply is read, and a refusal with
+    // a long body is still a refusal.
+    const QVariant statusValue = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusValue.toInt();
+    const bool statusOk = status >= 200 && status <= 299;
+    const auto statusText = [&] {
         const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         const QString answer =
             reason.isEmpty() ? QString::number(status) : QStringLiteral("%1 %2").arg(status).arg(reason);
         return QStringLiteral("The server answered with status %1.").arg(answer);
+    };
+    if (statusValue.isValid() && !statusOk) {
+        // Qt's own text names the status when it saw the whole reply; a reply cut short by the cap
+        // or the time limit is described by its status alone.
+        if (error != QNetworkReply::NoError && !cancelled) return withReason(reply.errorString(), error);
+        return statusText();
     }
+    if (m_capped) return {};
+    if (cancelled)
+        return QStringLiteral("The server did not answer: nothing came for %1 seconds.")
+            .arg(QString::number(m_settings.timeoutMs / 1000.0));
+    // Qt tried to send the request again after the server closed the connection without a word,
+    // and the body refused, so the server has seen this request once at most.
+    if (error == QNetworkReply::ContentReSendError)
+        return QStringLiteral("The server closed the connection without answering.");
+    if (error != QNetworkReply::NoError) return withReason(reply.errorString(), error);
+    if (!statusOk) return statusText();
     return {};
 }
 
@@ -164,7 +197,7 @@ void SubmissionClient::replyFinished() {
         formAnswered(body);
     } else if (m_stage == Stage::Upload) {
         // The server's answer to the upload says nothing the player needs; only a failure counts.
-        finish(failure.isEmpty() ? m_resultText : failedSendingFileText(failure));
+        finish(failure.isEmpty() ? m_acceptedText : failedSendingFileText(failure));
     }
 }
 
@@ -174,7 +207,8 @@ void SubmissionClient::formAnswered(const QByteArray& reply) {
         finish(QString::fromLatin1(kNoResults));
         return;
     }
-    m_resultText = answer.resultText;
+    // The server's text is the result only once the upload has succeeded.
+    m_acceptedText = answer.resultText;
     upload(answer.uploadAddress);
 }
 
@@ -197,30 +231,23 @@ void SubmissionClient::upload(const QString& address) {
 
     try {
         const QByteArray path = QFile::encodeName(m_movementFile->path());
+        // What goes up is what the file holds, read back from the very file written.
+        const std::unique_ptr<QFile> content = m_movementFile->openForReading();
+        const QByteArray movements = content->readAll();
+        if (content->error() != QFile::NoError)
+            throw Exception(
+                QStringLiteral("Cannot read %1: %2").arg(m_movementFile->path(), content->errorString()));
 
-        // The body and the file it reads belong to the reply and go with it.
-        auto body = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-        QFile* content = m_movementFile->openForReading().release();
-        content->setParent(body.get());
         const QByteArray boundary = newBoundary();
-        body->setBoundary(boundary);
-
-        QHttpPart level;
-        level.setRawHeader("Content-Disposition", "form-data; name=\"level\"");
-        level.setBody(toProtocolBytes(m_submission.levelText));
-        body->append(level);
-
-        QHttpPart movements;
-        movements.setRawHeader("Content-Disposition",
-                               "form-data; name=\"userfile\"; filename=\"" + headerSafe(path) + "\"");
-        movements.setRawHeader("Content-Type", "text/xml");
-        movements.setBodyDevice(content);
-        body->append(movements);
+        auto body = std::make_unique<SendOnceBody>(
+            uploadBody(boundary, m_submission.levelText, headerSafe(path), movements));
 
         QNetworkRequest request(url);
         request.setRawHeader("userfile", headerSafe(path));
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArray("multipart/form-data; boundary=" + boundary));
+        // A multipart message says which MIME version it follows.
+        request.setRawHeader("MIME-Version", "1.0");
         QNetworkReply* reply = m_network->post(prepared(request, m_settings.timeoutMs), body.get());
         body.release()->setParent(reply);
         watch(reply);

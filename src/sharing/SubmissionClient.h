@@ -50,7 +50,9 @@ class SubmissionClient : public QObject {
     // Sends the form. An address that cannot be used ends the submission before this returns.
     void start();
 
-    // The outcome so far: empty, the server's text, "No Results" or a numbered failure text.
+    // The outcome: empty until the submission has ended, then the server's text, "No Results" or a
+    // numbered failure text. While the upload runs it stays empty: the server's thanks count only
+    // once the movements have arrived.
     const QString& resultText() const { return m_resultText; }
     bool isFinished() const { return m_finished; }
 
@@ -91,5 +93,7 @@ class SubmissionClient : public QObject {
     bool m_released = false;
     bool m_finished = false;
     Stage m_stage = Stage::Ready;
+    // The server's text from the accepting reply, held back until the upload has succeeded.
+    QString m_acceptedText;
     QString m_resultText;
 };

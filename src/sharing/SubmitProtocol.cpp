@@ -47,6 +47,10 @@ QString fromProtocolBytes(const QByteArray& bytes) {
     return text;
 }
 
+QString fromReplyText(const QByteArray& line, const QByteArray& bytes) {
+    return line.isValidUtf8() ? QString::fromUtf8(bytes) : fromProtocolBytes(bytes);
+}
+
 QByteArray encodeFormValue(const QByteArray& bytes) {
     static const QByteArray kEscaped("*#%<>[]&=+;");
     static const char* const kHex = "0123456789ABCDEF";
@@ -71,6 +75,14 @@ QByteArray formBody(const QString& levelText, const QString& movesText, const QS
            "&moves=" + encodeFormValue(toProtocolBytes(movesText)) +
            "&nick=" + encodeFormValue(toProtocolBytes(nick)) +
            "&email=" + encodeFormValue(toProtocolBytes(email));
+}
+
+QByteArray uploadBody(const QByteArray& boundary, const QString& levelText, const QByteArray& fileName,
+                      const QByteArray& movements) {
+    const QByteArray delimiter = "--" + boundary + "\r\n";
+    return delimiter + "Content-Disposition: form-data; name=\"level\"\r\n\r\n" + toProtocolBytes(levelText) +
+           "\r\n" + delimiter + "Content-Disposition: form-data; name=\"userfile\"; filename=\"" + fileName +
+           "\"\r\nContent-Type: text/xml\r\n\r\n" + movements + "\r\n--" + boundary + "--\r\n";
 }
 
 std::optional<QByteArray> firstReplyLine(const QByteArray& reply) {
@@ -139,7 +151,8 @@ SubmitReply parseSubmitReply(const QByteArray& reply) {
     const QList<QByteArray> fields = splitCommaText(*line);
     if (fields.size() != 3 || fields[1] != "1") return result;
     result.accepted = true;
-    result.resultText = fromProtocolBytes(fields[0]);
+    result.resultText = fromReplyText(*line, fields[0]);
+    // The address is read as it always was, so the upload request it leads to stays the same.
     result.uploadAddress = fromProtocolBytes(fields[2]);
     return result;
 }

@@ -18,6 +18,9 @@ inline constexpr const char* kNoResults = "No Results";
 // servers have always read. A character that set cannot hold is sent as "?".
 QByteArray toProtocolBytes(const QString& text);
 QString fromProtocolBytes(const QByteArray& bytes);
+// Text of a reply line, bytes being a part of line. Many servers now write UTF-8: a line that is
+// valid UTF-8 is read as UTF-8, any other as Windows-1252. Plain ASCII reads the same either way.
+QString fromReplyText(const QByteArray& line, const QByteArray& bytes);
 
 // One form value, byte by byte: bytes 33..128 pass unchanged except * # % < > [ ] and the four
 // separators & = + ; of a form; every other byte becomes "%" and two upper-case hexadecimal digits.
@@ -27,6 +30,12 @@ QByteArray encodeFormValue(const QByteArray& bytes);
 // The body of the submission form: level=...&moves=...&nick=...&email=... with every value encoded.
 QByteArray formBody(const QString& levelText, const QString& movesText, const QString& nick,
                     const QString& email);
+
+// The body of the upload, multipart form data around boundary: the level as the field "level", then
+// the movements as the file "userfile" named fileName (already safe inside a quoted parameter) with
+// the type text/xml.
+QByteArray uploadBody(const QByteArray& boundary, const QString& levelText, const QByteArray& fileName,
+                      const QByteArray& movements);
 
 // The first line of a reply: the text up to its first zero byte, then up to its first CR or LF.
 // No value when the text holds no line at all (it is empty, or a zero byte comes first).
@@ -40,7 +49,7 @@ QList<QByteArray> splitCommaText(const QByteArray& line);
 // What the reply to the submission form says.
 struct SubmitReply {
     bool accepted = false; // exactly three fields, the second exactly "1"
-    QString resultText;    // field 1: the text for the player
+    QString resultText;    // field 1: the text for the player, read by fromReplyText
     QString uploadAddress; // field 3: where the movements go
 };
 SubmitReply parseSubmitReply(const QByteArray& reply);

@@ -25,6 +25,14 @@ Dialogs* gCurrent = nullptr;
 
 } // namespace
 
+QString boxText(const QString& text) {
+    if (text.size() <= kMaxBoxTextLength) return text;
+    qsizetype keep = kMaxBoxTextLength - 1;
+    // A character outside the basic plane takes two code units; both go, or neither.
+    if (text.at(keep - 1).isHighSurrogate()) --keep;
+    return text.left(keep) + QChar(0x2026);
+}
+
 Dialogs& activeDialogs() {
     return gCurrent != nullptr ? *gCurrent : gSilent;
 }

@@ -10,6 +10,15 @@ inline constexpr const char* kMakerPage = "https://www.velmorant.example/cratewr
 // The maker's address as the status bar shows it.
 inline constexpr const char* kMakerAddress = "www.velmorant.example";
 
+// The most characters a message box shows. Its text may come from outside the game (a server's
+// answer, an error's message), and a longer one is cut to this length, ending with "…", so the box
+// stays readable and on the screen.
+inline constexpr qsizetype kMaxBoxTextLength = 1000;
+
+// text as a message box shows it: unchanged up to kMaxBoxTextLength characters, otherwise its
+// beginning and "…" in that many characters, never splitting a character in two.
+QString boxText(const QString& text);
+
 enum class MessageIcon { Warning, Information, Confirmation, Error };
 
 // Buttons of a message box; a box offers a combination of them and answers with one.

@@ -46,11 +46,35 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A box wraps its text between words only, so one very long word would stretch the box past the
+// screen's edge. Such a word gets an invisible break opportunity (a zero-width space) every so many
+// characters, where the box may wrap it.
+QString wrappable(const QString& text) {
+    constexpr int kLongestUnbroken = 60;
+    QString out;
+    out.reserve(text.size() + text.size() / kLongestUnbroken);
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestUnbroken && !c.isLowSurrogate()) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 MessageButton QtDialogs::messageBox(MessageIcon icon, const QString& text, unsigned buttons,
                                     int helpContext) {
-    QMessageBox box(boxIcon(icon), boxCaption(icon), text, QMessageBox::NoButton, dialogParent());
+    QMessageBox box(boxIcon(icon), boxCaption(icon), QString(), QMessageBox::NoButton, dialogParent());
+    // A box's text may come from a server or an error's message: it is shown as it is written,
+    // never read as markup that could show headings, pictures or links, and cut to a length that
+    // fits on the screen.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(wrappable(boxText(text)));
     static constexpr std::array<std::pair<MessageButton, QMessageBox::StandardButton>, 4> kClosing{{
         {YesButton, QMessageBox::Yes},
         {NoButton, QMessageBox::No},

@@ -11,14 +11,18 @@
 #include "shell/ExceptionHandler.h"
 #include "shell/Settings.h"
 #include "ui/EffectLabel.h"
+#include "ui/QtDialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +45,36 @@ qsizetype releasedClients() {
 QString labelText(const QWidget& dialog, const char* name) {
     const auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
     return label != nullptr ? label->text() : QStringLiteral("<no label %1>").arg(QString::fromLatin1(name));
+}
+
+// What the game's real message box showed while it was up.
+struct ShownBox {
+    bool shown = false;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QSize size;
+};
+
+// Shows text in the real message box, reads the box while it is up and closes it with its button.
+ShownBox showInRealBox(const QString& text) {
+    QtDialogs dialogs;
+    ShownBox seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        poll.stop();
+        // Zero-width spaces only let the box wrap a long word; they are not part of the text.
+        seen = {true, box->text().remove(QChar(0x200B)), box->textFormat(), box->frameGeometry().size()};
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(10);
+    // Should the box never be found, this closes it, so the test fails instead of hanging.
+    QTimer::singleShot(10000, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    dialogs.messageBox(MessageIcon::Information, text, OkButton, 0);
+    return seen;
 }
 
 class SharingDialogTest : public ::testing::Test {
@@ -463,4 +497,100 @@ TEST_F(SharingDialogTest, QuittingTheGameWhileASubmissionRunsNeitherCrashesNorHa
     EXPECT_TRUE(probe.readAllStandardOutput().contains("live=0"));
     EXPECT_EQ(m_server.requests().size(), 1u);
     m_server.releaseHeld();
+}
+
+TEST_F(SharingDialogTest, ACancelBeforeTheUploadHasFinishedShowsNothing) {
+    struct Case {
+        const char* name;
+        std::vector<ScriptedResponse> script;
+        size_t requestsAtCancel; // the request that is held when the player cancels
+    };
+    const QByteArray accepting = "\"Thank you, Tom\",1," + uploadAddress();
+    const Case cases[] = {
+        {"during the form post", {{Kind::Hold, 200, accepting}, {Kind::Reply, 200, {}}}, 1},
+        {"during the upload", {{Kind::Reply, 200, accepting}, {Kind::Hold, 200, {}}}, 2},
+    };
+    size_t seen = 0;
+    for (const Case& c : cases) {
+        std::vector<ScriptedResponse> script(seen, ScriptedResponse{});
+        script.insert(script.end(), c.script.begin(), c.script.end());
+        m_server.script(script);
+        m_dialogs.boxes.clear();
+
+        auto dialog = victoryDialog();
+        part<RadioGroup>(*dialog, "cxRG")->setItemIndex(VictoryDialog::ShareAction);
+        bool cancelled = false;
+        auto* poll = new QTimer(dialog.get());
+        QObject::connect(poll, &QTimer::timeout, dialog.get(), [&, poll] {
+            auto* progress = dialog->findChild<SubmissionProgressDialog*>();
+            if (progress == nullptr || m_server.requests().size() < seen + c.requestsAtCancel) return;
+            poll->stop();
+            cancelled = true;
+            progress->cancelButton()->click();
+        });
+        poll->start(10);
+        part<QPushButton>(*dialog, "cxOK")->click();
+        ASSERT_TRUE(cancelled) << c.name;
+        EXPECT_TRUE(m_dialogs.boxes.empty()) << c.name << ": " << m_dialogs.boxes[0].text.toStdString();
+
+        // The submission goes on alone to the server's end and still tells the player nothing.
+        m_server.releaseHeld();
+        ASSERT_TRUE(m_server.waitForRequests(seen + 2)) << c.name;
+        EXPECT_TRUE(waitUntil([] { return releasedClients() == 0; })) << c.name;
+        EXPECT_TRUE(m_dialogs.boxes.empty()) << c.name;
+        seen = m_server.requests().size();
+    }
+}
+
+TEST_F(SharingDialogTest, TheRealMessageBoxShowsOutsideTextPlainAndCutShort) {
+    const QString markup = QStringLiteral("<h1>Prize</h1><img src=\"/usr/share/pixmaps/debian-logo.png\">"
+                                          "<a href=\"http://elsewhere.example/\">claim it</a>");
+    QString words;
+    for (int i = 0; i < 1000; ++i)
+        words += QStringLiteral("word ");
+    const QString oneWord(5000, u'x');
+    const QString ownText = QStringLiteral("CONGRATULATION!\r\nYOU WON THE GAME");
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"markup", markup, markup},
+        {"the game's own text", ownText, ownText},
+        {"a thousand words", words, words.left(999) + QChar(0x2026)},
+        {"one endless word", oneWord, oneWord.left(999) + QChar(0x2026)},
+    };
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    for (const Case& c : cases) {
+        const ShownBox box = showInRealBox(c.text);
+        ASSERT_TRUE(box.shown) << c.name;
+        EXPECT_EQ(box.format, Qt::PlainText) << c.name;
+        EXPECT_EQ(box.text, c.shown) << c.name;
+        EXPECT_LE(box.size.width(), screen.width()) << c.name;
+        EXPECT_LE(box.size.height(), screen.height()) << c.name;
+    }
+}
+
+TEST(SharingMessageBoxText, IsCutToItsLimitWithoutSplittingACharacter) {
+    const QString party = QString::fromUtf8("\xF0\x9F\x8E\x89"); // one character, two code units
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"empty", QString(), QString()},
+        {"exactly at the limit", QString(kMaxBoxTextLength, u'a'), QString(kMaxBoxTextLength, u'a')},
+        {"one over the limit", QString(kMaxBoxTextLength + 1, u'a'),
+         QString(kMaxBoxTextLength - 1, u'a') + QChar(0x2026)},
+        {"a pair across the cut", QString(kMaxBoxTextLength - 2, u'a') + party + QStringLiteral("bc"),
+         QString(kMaxBoxTextLength - 2, u'a') + QChar(0x2026)},
+        {"a pair before the cut", QString(kMaxBoxTextLength - 3, u'a') + party + QStringLiteral("bc"),
+         QString(kMaxBoxTextLength - 3, u'a') + party + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(boxText(c.text), c.shown) << c.name;
+        EXPECT_LE(boxText(c.text).size(), kMaxBoxTextLength) << c.name;
+    }
 }

@@ -32,8 +32,10 @@ void sendReply(QTcpSocket* socket, const ScriptedResponse& response) {
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) +
         "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(response.body.size()) +
-        "\r\nConnection: close\r\n\r\n";
-    socket->write(head + response.body);
+        "\r\nConnection: close\r\n";
+    for (const auto& [name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    socket->write(head + "\r\n" + response.body);
     socket->disconnectFromHost();
 }
 

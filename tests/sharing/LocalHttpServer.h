@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class QThread;
@@ -33,9 +34,16 @@ struct ScriptedResponse {
         CloseWithoutReply, // reads the request, then closes the connection without a word
         Hold,              // answers only when releaseHeld() is called
     };
+    ScriptedResponse() = default;
+    ScriptedResponse(Kind kind, int status, QByteArray body,
+                     QList<QPair<QByteArray, QByteArray>> headers = {})
+        : kind(kind), status(status), body(std::move(body)), headers(std::move(headers)) {}
+
     Kind kind = Kind::Reply;
     int status = 200;
     QByteArray body;
+    // Headers sent after the usual ones, such as Content-Encoding for a compressed body.
+    QList<QPair<QByteArray, QByteArray>> headers;
 };
 
 class LocalHttpServer {

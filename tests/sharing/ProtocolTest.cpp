@@ -148,6 +148,32 @@ TEST(SharingReply, AcceptsOnlyThreeFieldsWithExactlyOneInTheMiddle) {
     }
 }
 
+TEST(SharingReply, ReadsAValidUtf8LineAsUtf8AndAnyOtherAsWindows1252) {
+    struct Case {
+        const char* name;
+        QByteArray line;
+        QString text;
+    };
+    const Case cases[] = {
+        {"plain ASCII", "Thanks", QStringLiteral("Thanks")},
+        {"UTF-8", "Zo\xC3\xAB \xE2\x80\x93 \xF0\x9F\x8E\x89",
+         QString::fromUtf8("Zo\xC3\xAB \xE2\x80\x93 \xF0\x9F\x8E\x89")},
+        {"Windows-1252", "Zo\xEB \x96 \x80", QString::fromUtf8("Zo\xC3\xAB \xE2\x80\x93 \xE2\x82\xAC")},
+        {"a UTF-8 sequence cut short", "Zo\xC3", QString::fromUtf8("Zo\xC3\x83")},
+        {"an overlong UTF-8 form", "\xC0\xAF", QString::fromUtf8("\xC3\x80\xC2\xAF")},
+        {"an encoded surrogate", "\xED\xA0\x80", QString::fromUtf8("\xC3\xAD\xC2\xA0\xE2\x82\xAC")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fromReplyText(c.line, c.line), c.text) << c.name;
+
+    // One byte elsewhere in the line that is not UTF-8 makes the whole line Windows-1252.
+    EXPECT_EQ(fromReplyText("Zo\xC3\xAB,1,\xE9", "Zo\xC3\xAB"), QString::fromUtf8("Zo\xC3\x83\xC2\xAB"));
+    const SubmitReply reply = parseSubmitReply("\"Merci, Zo\xC3\xAB\",1,http://h/\xC3\xA9");
+    EXPECT_EQ(reply.resultText, QString::fromUtf8("Merci, Zo\xC3\xAB"));
+    // The upload address is read byte for byte, as it always was.
+    EXPECT_EQ(reply.uploadAddress, QString::fromUtf8("http://h/\xC3\x83\xC2\xA9"));
+}
+
 TEST(SharingResultTexts, AreNumberedAndWordedExactly) {
     EXPECT_EQ(failedSendText("boom"),
               QStringLiteral("11000|Failed Send File!\r\n\r\nPlease check that your Internet/Local Network "

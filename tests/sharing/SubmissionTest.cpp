@@ -216,7 +216,7 @@ TEST_F(SharingSubmissionTest, FailuresEndInTheirNumberedText) {
         QString prefix;
         QString message; // the error's message after the fixed text, or a part of it
         bool exact;
-        std::optional<size_t> requests; // none where the client may try again on a new connection
+        size_t requests; // the requests that reached the server
     };
     QTemporaryDir scratch;
     QFile plain(scratch.filePath("plain"));
@@ -234,16 +234,14 @@ TEST_F(SharingSubmissionTest, FailuresEndInTheirNumberedText) {
          false,
          0},
         {"closed without a reply",
-         {{Kind::CloseWithoutReply, 0, {}},
-          {Kind::CloseWithoutReply, 0, {}},
-          {Kind::CloseWithoutReply, 0, {}}},
+         {{Kind::CloseWithoutReply, 0, {}}},
          {},
          {},
          30000,
          sendPrefix,
          "closed",
          false,
-         std::nullopt},
+         1},
         {"status 500",
          {{Kind::Reply, 500, "x,1,U"}},
          {},
@@ -325,9 +323,7 @@ TEST_F(SharingSubmissionTest, FailuresEndInTheirNumberedText) {
         else
             EXPECT_TRUE(message.contains(c.message, Qt::CaseInsensitive))
                 << c.name << ": " << message.toStdString();
-        if (c.requests) {
-            EXPECT_EQ(server.requests().size(), *c.requests) << c.name;
-        }
+        EXPECT_EQ(server.requests().size(), c.requests) << c.name;
         server.releaseHeld();
     }
 }
@@ -369,19 +365,140 @@ TEST_F(SharingSubmissionTest, QuittingGivesUpARunningSubmissionAtOnce) {
     }
 }
 
-TEST_F(SharingSubmissionTest, WhileTheUploadRunsTheResultIsTheServersText) {
+TEST_F(SharingSubmissionTest, TheServersTextIsTheResultOnlyOnceTheUploadHasSucceeded) {
+    struct Case {
+        const char* name;
+        int uploadStatus;
+        QString result;
+    };
+    const Case cases[] = {
+        {"an upload that succeeds", 200, QStringLiteral("Held")},
+        {"an upload that fails", 500, failedSendingFileText(QString())},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server;
+        server.script({{ScriptedResponse::Kind::Reply, 200, "\"Held\",1," + server.url("/up").toLatin1()},
+                       {ScriptedResponse::Kind::Hold, c.uploadStatus, {}}});
+        SubmissionClient client(tomsSubmission(), tempDir(), to(server));
+        client.start();
+        ASSERT_TRUE(server.waitForRequests(2)) << c.name;
+        // A cancel at this moment reads nothing: the upload may still fail.
+        EXPECT_FALSE(client.isFinished()) << c.name;
+        EXPECT_EQ(client.resultText(), QString()) << c.name;
+        server.releaseHeld();
+        EXPECT_TRUE(waitUntil([&] { return client.isFinished(); })) << c.name;
+        EXPECT_TRUE(client.resultText().startsWith(c.result))
+            << c.name << ": " << client.resultText().toStdString();
+    }
+}
+
+TEST_F(SharingSubmissionTest, ARequestTheServerClosesUnansweredIsNeverSentAgain) {
+    using Kind = ScriptedResponse::Kind;
+    struct Case {
+        const char* name;
+        std::vector<ScriptedResponse> script; // U in a body stands for the upload address
+        QString prefix;
+        size_t requests;
+    };
+    // Whatever follows the script would be answered, so a request sent again would arrive and count.
+    const Case cases[] = {
+        {"the form post", {{Kind::CloseWithoutReply, 0, {}}}, failedSendText(QString()), 1},
+        {"the upload",
+         {{Kind::Reply, 200, "x,1,U"}, {Kind::CloseWithoutReply, 0, {}}},
+         failedSendingFileText(QString()),
+         2},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server;
+        std::vector<ScriptedResponse> script = c.script;
+        for (ScriptedResponse& r : script)
+            r.body.replace("U", server.url("/up").toLatin1());
+        server.script(script);
+
+        const QString result = run(tomsSubmission(), to(server));
+        ASSERT_TRUE(result.startsWith(c.prefix)) << c.name << ": " << result.toStdString();
+        EXPECT_TRUE(result.mid(c.prefix.size()).contains(QStringLiteral("closed"), Qt::CaseInsensitive))
+            << c.name << ": " << result.toStdString();
+        // Qt gives up on a request before its reply ends, so every attempt has arrived by now.
+        EXPECT_EQ(server.requests().size(), c.requests) << c.name;
+    }
+}
+
+TEST_F(SharingSubmissionTest, TheStatusDecidesBeforeTheCapOnTheReplysLength) {
+    using Kind = ScriptedResponse::Kind;
+    const QByteArray longTail = "\r\n" + QByteArray(3 << 20, 'x');
+    struct Case {
+        const char* name;
+        std::vector<ScriptedResponse> script; // U in a body stands for the upload address
+        QString result;
+        size_t requests;
+    };
+    const QString refused = QStringLiteral("The server answered with status 500 Internal Server Error.");
+    const Case cases[] = {
+        {"a long refusal of the form", {{Kind::Reply, 500, "x,1,U" + longTail}}, failedSendText(refused), 1},
+        {"a long refusal of the upload",
+         {{Kind::Reply, 200, "x,1,U"}, {Kind::Reply, 500, "no" + longTail}},
+         failedSendingFileText(refused),
+         2},
+        {"a long acceptance of the upload",
+         {{Kind::Reply, 200, "x,1,U"}, {Kind::Reply, 200, "ok" + longTail}},
+         QStringLiteral("x"),
+         2},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server;
+        std::vector<ScriptedResponse> script = c.script;
+        for (ScriptedResponse& r : script)
+            r.body.replace("U", server.url("/up").toLatin1());
+        server.script(script);
+        EXPECT_EQ(run(tomsSubmission(), to(server)), c.result) << c.name;
+        EXPECT_EQ(server.requests().size(), c.requests) << c.name;
+    }
+}
+
+TEST_F(SharingSubmissionTest, TheServersTextIsReadAsUtf8WhenItIsValidUtf8) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QString shown;
+    };
+    const QString thanks =
+        QString::fromUtf8("Merci, Zo\xC3\xAB \xE2\x80\x93 \xC3\xA0 bient\xC3\xB4t \xE2\x82\xAC");
+    const Case cases[] = {
+        {"UTF-8", "\"Merci, Zo\xC3\xAB \xE2\x80\x93 \xC3\xA0 bient\xC3\xB4t \xE2\x82\xAC\"", thanks},
+        {"Windows-1252", "\"Merci, Zo\xEB \x96 \xE0 bient\xF4t \x80\"", thanks},
+        {"plain ASCII", "Thanks", QStringLiteral("Thanks")},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server;
+        server.script({{ScriptedResponse::Kind::Reply, 200, c.text + ",1," + server.url("/up").toLatin1()},
+                       {ScriptedResponse::Kind::Reply, 200, {}}});
+        EXPECT_EQ(run(tomsSubmission(), to(server)), c.shown) << c.name;
+        EXPECT_EQ(server.requests().size(), 2u) << c.name;
+    }
+}
+
+TEST_F(SharingSubmissionTest, CompressedRepliesAreUnpackedAndADamagedOneSaysWhy) {
     LocalHttpServer server;
-    server.script({{ScriptedResponse::Kind::Reply, 200, "\"Held\",1," + server.url("/up").toLatin1()},
-                   {ScriptedResponse::Kind::Hold, 200, {}}});
-    SubmissionClient client(tomsSubmission(), tempDir(), to(server));
-    client.start();
-    ASSERT_TRUE(server.waitForRequests(2));
-    // A cancel at this moment reads the text the player is shown.
-    EXPECT_TRUE(waitUntil([&] { return client.resultText() == QStringLiteral("Held"); }));
-    EXPECT_FALSE(client.isFinished());
-    server.releaseHeld();
-    EXPECT_TRUE(waitUntil([&] { return client.isFinished(); }));
-    EXPECT_EQ(client.resultText(), QStringLiteral("Held"));
+    const QByteArray reply = "\"Packed\",1," + server.url("/up").toLatin1();
+    // qCompress writes the length in four bytes before a zlib stream, which is what "deflate" names.
+    server.script(
+        {{ScriptedResponse::Kind::Reply, 200, qCompress(reply).mid(4), {{"Content-Encoding", "deflate"}}},
+         {ScriptedResponse::Kind::Reply, 200, {}}});
+    EXPECT_EQ(run(tomsSubmission(), to(server)), QStringLiteral("Packed"));
+    EXPECT_EQ(server.requests().size(), 2u);
+
+    LocalHttpServer damaged;
+    damaged.script(
+        {{ScriptedResponse::Kind::Reply, 200, "this was never compressed", {{"Content-Encoding", "gzip"}}}});
+    const QString prefix = failedSendText(QString());
+    const QString result = run(tomsSubmission(), to(damaged));
+    ASSERT_TRUE(result.startsWith(prefix)) << result.toStdString();
+    const QString message = result.mid(prefix.size());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Decompression failed:"))) << message.toStdString();
+    EXPECT_GT(message.size(), qsizetype(qstrlen("Decompression failed: ")) + 10) << message.toStdString();
+    EXPECT_FALSE(message.trimmed().endsWith(u':')) << message.toStdString();
+    EXPECT_EQ(damaged.requests().size(), 1u);
 }
 
 TEST_F(SharingSubmissionTest, AReleasedClientFinishesOnItsOwnAndFreesItself) {
