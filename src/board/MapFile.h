@@ -12,7 +12,7 @@
 
 // What one map character asks for. A level is built by carrying these out in the order they come,
 // so the board, the crates, the worker and the scenery end up exactly as a straight read of the
-// file leaves them, also when the reading fails half-way.
+// file leaves them.
 enum class MapActionKind {
     SetCell,     // store the code in the cell
     DrawWall,    // the wall picture goes on the cell's pixels

@@ -37,8 +37,8 @@ void GameSession::startMapFile(const QString& path) {
     try {
         readMapFile(path, [&map](const MapAction& action) { applyMapAction(map, action); });
     } catch (...) {
-        // What was read before the error stays on the board: the player gets the part of the level
-        // the map holds, and the error is reported once the level stands.
+        // The level starts all the same, on the empty board, and the error is reported once it
+        // stands: the player is never left without a level to restart or leave.
         mapError = std::current_exception();
     }
     // A map without a worker start leaves the worker where the last level left it.

@@ -44,8 +44,8 @@ class GameSession : public QObject {
 
     // Starts the current level afresh from its map: the board, the crates, the worker's start and
     // the scenery, a count of zero and an empty recording. A map that cannot be read is reported
-    // by throwing its error, after the level has started with whatever was read before the error,
-    // so the player still gets a level to restart or leave.
+    // by throwing its error after the level has started on an empty board, so the player still
+    // gets a level to restart or leave.
     void startLevel();
     // Starts the map at path as the current level, in the same way.
     void startMapFile(const QString& path);
