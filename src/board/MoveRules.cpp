@@ -100,6 +100,28 @@ MoveResult LevelState::press(GameKey key, bool replaying) {
     return result;
 }
 
+void LevelState::takeBack(GameKey key, int pushedCrate, std::optional<Direction> facingBefore, bool counted) {
+    // Only the key's direction and the pushed crate's number are kept per move, so the cells are
+    // worked out backwards: the crate went from the worker's cell one step on.
+    if (const std::optional<Direction> direction = directionOf(key)) {
+        const Cell from = step(worker, opposite(*direction));
+        if (pushedCrate >= 0) {
+            Cell& crate = crates[static_cast<size_t>(pushedCrate)];
+            uint8_t& left = board[crate.column][crate.row];
+            left = left == CellCrateOnTarget ? CellTarget : CellFloor;
+            uint8_t& back = board[worker.column][worker.row];
+            back = back == CellTarget ? CellCrateOnTarget : CellCrate;
+            crate = worker;
+        }
+        worker = from;
+    }
+    facing = facingBefore;
+    if (counted) {
+        --moveCount;
+        if (pushedCrate >= 0) --pushCount;
+    }
+}
+
 LevelState startLevelState(const MapLevel& level, Cell workerBefore, std::optional<Direction> facingBefore) {
     LevelState state;
     state.board = level.board;

@@ -24,6 +24,10 @@ constexpr std::optional<Direction> directionOf(GameKey key) {
     if (key == GameKey::Finish) return std::nullopt;
     return static_cast<Direction>(key);
 }
+// The direction that leads back where `direction` came from.
+constexpr Direction opposite(Direction direction) {
+    return static_cast<Direction>((static_cast<int>(direction) + 2) % 4);
+}
 // The cell one step from `cell` in `direction`.
 constexpr Cell step(Cell cell, Direction direction) {
     switch (direction) {
@@ -80,6 +84,10 @@ struct LevelState {
 
     // Applies the key to this state. Replayed keys move the pieces but are not counted.
     MoveResult press(GameKey key, bool replaying = false);
+    // Takes back an accepted key that was the last one applied: the worker steps back (C left it
+    // where it was), the crate it pushed (pushedCrate, -1 for none) returns to the worker's cell
+    // with the board's codes, and the facing becomes facingBefore. A counted key is uncounted.
+    void takeBack(GameKey key, int pushedCrate, std::optional<Direction> facingBefore, bool counted);
     // True when every crate piece stands on a target.
     bool solved() const { return allCratesOnTargets(board, crates); }
 };

@@ -47,6 +47,7 @@ void GameSession::startMapFile(const QString& path) {
     m_scenery = std::move(map.scenery);
     m_recording.emplace();
     m_inputLocked = false;
+    clearUndoHistory();
     emit levelStarted(m_level);
     emit moveCountChanged(0);
     if (mapError) std::rethrow_exception(mapError);
@@ -54,39 +55,111 @@ void GameSession::startMapFile(const QString& path) {
 
 void GameSession::press(GameKey key) {
     if (m_inputLocked) return;
-    applyKey(key, /*replaying=*/false);
+    applyKey(key, /*replaying=*/false, m_recording->position());
 }
 
 bool GameSession::replayStep() {
     uint8_t byte = 0;
-    if (!m_recording || !m_recording->read(byte)) return false;
+    if (!m_recording) return false;
+    const qint64 position = m_recording->position();
+    if (!m_recording->read(byte)) return false;
     // Bytes that stand for no key are skipped like keys the game does not answer.
     if (const std::optional<GameKey> key = keyFromMovementByte(byte); key && !m_inputLocked)
-        applyKey(*key, /*replaying=*/true);
+        applyKey(*key, /*replaying=*/true, position);
     return true;
 }
 
-void GameSession::applyKey(GameKey key, bool replaying) {
+void GameSession::applyKey(GameKey key, bool replaying, qint64 recordingPosition) {
+    const std::optional<Direction> facingBefore = m_state.facing;
     const MoveResult result = m_state.press(key, replaying);
     if (result.accepted) {
-        if (result.pushed) emit cratePushed(result.crate, result.crateTo);
-        emit workerMoved(result.worker, result.facing, !result.pushed);
+        // Replayed moves are kept for undo too: the moves typed before them could not be taken
+        // back otherwise, since the board has changed under them.
+        m_undoMoves.push_back(
+            {recordingPosition, result.pushed ? result.crate : -1, key, facingBefore, !replaying});
+        m_redoMoves.clear();
+        showMove(result);
         if (!replaying) {
             // The recording and the replay share one position: a key typed between two replayed
             // ones overwrites the next recorded key instead of being added at the end.
             m_recording->write(movementByte(key));
             emit moveCountChanged(m_state.moveCount);
         }
+        reportUndoAvailability();
     }
-    if (result.completes) {
-        const int next = m_level + 1;
-        if (next <= kLastLevel) unlock(next);
-        emit levelCompleted(m_level, levelCode(next));
+    if (result.completes) completeLevel();
+}
+
+void GameSession::showMove(const MoveResult& result) {
+    if (result.pushed) emit cratePushed(result.crate, result.crateTo);
+    emit workerMoved(result.worker, result.facing, !result.pushed);
+}
+
+void GameSession::completeLevel() {
+    // A finished level has nothing to take back: the next level starts in any case.
+    clearUndoHistory();
+    const int next = m_level + 1;
+    if (next <= kLastLevel) unlock(next);
+    emit levelCompleted(m_level, levelCode(next));
+}
+
+bool GameSession::undo() {
+    if (m_inputLocked || !m_recording) return false;
+    // Undo during a replay ends it: what the replay has not played yet is no longer the way to
+    // where the worker stands.
+    m_recording->truncate(m_recording->position());
+    if (m_undoMoves.empty()) return false;
+    const TakenMove move = m_undoMoves.back();
+    m_undoMoves.pop_back();
+    const Cell crateFrom = m_state.worker;
+    m_state.takeBack(move.key, move.crate, move.facingBefore, move.counted);
+    m_recording->truncate(move.recordingPosition);
+    m_redoMoves.push_back(move);
+    emit moveTakenBack(m_state.worker, m_state.facing, move.crate, crateFrom);
+    if (move.counted) emit moveCountChanged(m_state.moveCount);
+    reportUndoAvailability();
+    return true;
+}
+
+bool GameSession::redo() {
+    if (m_inputLocked || !m_recording || m_redoMoves.empty()) return false;
+    TakenMove move = m_redoMoves.back();
+    m_redoMoves.pop_back();
+    move.recordingPosition = m_recording->position();
+    // The board is as it was when the move was first made, so the rules accept it again; a
+    // replayed move stays uncounted.
+    const MoveResult result = m_state.press(move.key, /*replaying=*/!move.counted);
+    if (!result.accepted) {
+        m_redoMoves.clear();
+        reportUndoAvailability();
+        return false;
     }
+    m_undoMoves.push_back(move);
+    showMove(result);
+    m_recording->write(movementByte(move.key));
+    if (move.counted) emit moveCountChanged(m_state.moveCount);
+    reportUndoAvailability();
+    if (result.completes) completeLevel();
+    return true;
+}
+
+void GameSession::clearUndoHistory() {
+    m_undoMoves.clear();
+    m_redoMoves.clear();
+    reportUndoAvailability();
+}
+
+void GameSession::reportUndoAvailability() {
+    if (canUndo() == m_couldUndo && canRedo() == m_couldRedo) return;
+    m_couldUndo = canUndo();
+    m_couldRedo = canRedo();
+    emit undoAvailabilityChanged(m_couldUndo, m_couldRedo);
 }
 
 void GameSession::openRecording(const QString& path) {
     m_recording = MovementRecording::loadFromFile(path);
+    // The moves made so far are not in the new recording, so they can no longer be taken back.
+    clearUndoHistory();
 }
 
 void GameSession::saveRecording(const QString& path) const {

@@ -12,6 +12,7 @@
 
 #include <bitset>
 #include <optional>
+#include <vector>
 
 // The one place where the game's rules run. The main window shows the session and forwards the
 // player's keys to it; the level checker and the tests drive it the same way. It reports what
@@ -56,6 +57,19 @@ class GameSession : public QObject {
     // Plays the next key of the recording as a replayed key; false when the recording has none left.
     bool replayStep();
 
+    // Whether undo() and redo() have a move to work on.
+    bool canUndo() const { return !m_undoMoves.empty(); }
+    bool canRedo() const { return !m_redoMoves.empty(); }
+    // Takes back the last accepted move of the level (a walk, a push, or a replayed one): the
+    // pieces, the facing, the board and the count return to what they were before it, and the
+    // recording loses its byte, so it always holds the way from the start to where the worker
+    // stands. A replay in progress ends first: its keys not yet played are dropped. False when
+    // there was nothing to take back.
+    bool undo();
+    // Makes the last move taken back again, as it was made, and records it again. Any other move
+    // drops the moves waiting for redo. False when there was none.
+    bool redo();
+
     // Reads a movement file in place of the level's recording; the replay starts at its first key.
     // A file that cannot be read leaves the recording as it was.
     void openRecording(const QString& path);
@@ -84,9 +98,27 @@ class GameSession : public QObject {
     // last one. The next level is open already.
     void levelCompleted(int level, const QString& nextCode);
     void levelUnlocked(int level);
+    // undo() took a move back, without a sound: the worker stands on `worker` facing `facing`,
+    // and crate number `crate` (-1 when the move pushed none) is back on `crateCell`.
+    void moveTakenBack(Cell worker, std::optional<Direction> facing, int crate, Cell crateCell);
+    // canUndo() or canRedo() changed.
+    void undoAvailabilityChanged(bool canUndo, bool canRedo);
 
   private:
-    void applyKey(GameKey key, bool replaying);
+    // What taking back one accepted key needs; a few bytes, so long levels cost no board copies.
+    struct TakenMove {
+        qint64 recordingPosition; // where the key's byte stands in the recording
+        int crate;                // the crate the key pushed, -1 for none
+        GameKey key;
+        std::optional<Direction> facingBefore;
+        bool counted; // a key of the player rather than of a replay
+    };
+
+    void applyKey(GameKey key, bool replaying, qint64 recordingPosition);
+    void showMove(const MoveResult& result);
+    void completeLevel();
+    void clearUndoHistory();
+    void reportUndoAvailability();
     void unlock(int level);
 
     QString m_dataDirectory;
@@ -98,4 +130,8 @@ class GameSession : public QObject {
     bool m_hasWorkerStart = false;
     LevelCodes m_codes;
     std::bitset<kLastLevel + 1> m_unlocked;
+    std::vector<TakenMove> m_undoMoves;
+    std::vector<TakenMove> m_redoMoves;
+    bool m_couldUndo = false;
+    bool m_couldRedo = false;
 };

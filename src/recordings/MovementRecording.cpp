@@ -64,6 +64,12 @@ void MovementRecording::write(uint8_t byte) {
     ++m_position;
 }
 
+void MovementRecording::truncate(qint64 size) {
+    if (size < 0 || size >= m_data.size()) return;
+    m_data.truncate(size);
+    if (m_position > size) m_position = size;
+}
+
 bool MovementRecording::read(uint8_t& byte) {
     if (atEnd()) return false;
     byte = static_cast<uint8_t>(m_data.at(m_position++));

@@ -34,6 +34,8 @@ class MovementRecording {
     // Writes one byte at the position and moves past it: inside the recording the byte there is
     // replaced, at the end the recording grows.
     void write(uint8_t byte);
+    // Keeps the first `size` bytes and drops the rest; a position past the new end moves to it.
+    void truncate(qint64 size);
     // Reads the byte at the position and moves past it; false at the end.
     bool read(uint8_t& byte);
 

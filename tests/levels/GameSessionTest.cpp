@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ const char* const kSmallLevel = "1111111\r\n"
                                 "1300011\r\n"
                                 "1024101\r\n"
                                 "1111111\r\n";
+
+// Two crates and two targets, neither crate on its target: crate (2,2) goes onto the target (3,2)
+// with a push to the right from (1,2) and off it again with the next one; crate (4,3) goes onto
+// the target (5,3) from (3,3). No single push finishes this level.
+const char* const kUndoLevel = "1111111\r\n"
+                               "1300001\r\n"
+                               "1024001\r\n"
+                               "1000241\r\n"
+                               "1111111\r\n";
 
 constexpr GameKey L = GameKey::Left, U = GameKey::Up, R = GameKey::Right, D = GameKey::Down,
                   C = GameKey::Finish;
@@ -249,6 +259,197 @@ TEST_F(GameSessionTest, CompletingTheLastLevelHasNoNextCode) {
     events.clear();
     press({C});
     EXPECT_EQ(events.back(), "complete 21 ");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo and redo
+
+class GameSessionUndoTest : public GameSessionTest {
+  protected:
+    void SetUp() override {
+        GameSessionTest::SetUp();
+        writeMap(3, kUndoLevel);
+        QObject::connect(&session, &GameSession::moveTakenBack,
+                         [this](Cell worker, std::optional<Direction>, int crate, Cell crateCell) {
+                             events.push_back("back " + cellText(worker) + " " + std::to_string(crate) + " " +
+                                              cellText(crateCell));
+                         });
+        QObject::connect(&session, &GameSession::undoAvailabilityChanged, [this](bool canUndo, bool canRedo) {
+            events.push_back(std::string("undo ") + (canUndo ? "yes" : "no") + " redo " +
+                             (canRedo ? "yes" : "no"));
+        });
+        session.startMapFile(undoLevelPath());
+        events.clear();
+    }
+
+    QString undoLevelPath() const { return dir.filePath("map/03.map"); }
+
+    // The state a fresh session reaches with the first `accepted` moves that `keys` makes.
+    static void expectSameAsFreshPlay(const GameSession& played, const QString& map,
+                                      const std::vector<GameKey>& keys, qint64 accepted) {
+        GameSession fresh;
+        fresh.startMapFile(map);
+        for (GameKey key : keys) {
+            if (fresh.recording()->size() == accepted) break;
+            fresh.press(key);
+        }
+        ASSERT_EQ(fresh.recording()->size(), accepted);
+        const LevelState& a = played.state();
+        const LevelState& b = fresh.state();
+        EXPECT_EQ(a.worker, b.worker);
+        EXPECT_EQ(a.facing, b.facing);
+        EXPECT_EQ(a.crates, b.crates);
+        EXPECT_TRUE(a.board == b.board);
+        EXPECT_EQ(a.moveCount, b.moveCount);
+        EXPECT_EQ(a.pushCount, b.pushCount);
+        EXPECT_EQ(played.recording()->bytes(), fresh.recording()->bytes());
+        EXPECT_EQ(played.recording()->position(), played.recording()->size());
+    }
+};
+
+TEST_F(GameSessionUndoTest, UndoAndRedoLeaveTheLevelAsPlayingTheKeptMovesDoes) {
+    struct Case {
+        const char* name;
+        std::vector<GameKey> keys;
+        int undos;
+        int redos;
+    };
+    const Case cases[] = {
+        {"walks, onto a target and off it", {R, R, D, R}, 2, 0},
+        {"a push onto a target", {D, R}, 1, 0},
+        {"a push off a target", {D, R, R}, 1, 0},
+        {"two pushes", {D, R, R}, 2, 0},
+        {"the other crate onto its target", {D, D, R, R, R, U}, 2, 0},
+        {"back to the start", {D, R, R, U, L}, 5, 0},
+        {"more undos than moves, refused keys left out", {U, R, U, L, L}, 4, 0},
+        {"redo after undo", {D, R, R, U}, 3, 2},
+        {"redo of everything taken back", {D, D, R, R, R}, 5, 5},
+        {"more redos than moves taken back", {D, R}, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.startMapFile(undoLevelPath());
+        for (GameKey key : c.keys)
+            session.press(key);
+        const qint64 made = session.recording()->size();
+        events.clear();
+        int undone = 0;
+        for (int i = 0; i < c.undos; ++i)
+            undone += session.undo() ? 1 : 0;
+        EXPECT_EQ(undone, std::min<qint64>(c.undos, made));
+        // Taking back is silent: the view only puts the pieces back.
+        for (const std::string& event : events)
+            EXPECT_TRUE(event.starts_with("back ") || event.starts_with("count ") ||
+                        event.starts_with("undo "))
+                << event;
+        events.clear();
+        int redone = 0;
+        for (int i = 0; i < c.redos; ++i)
+            redone += session.redo() ? 1 : 0;
+        EXPECT_EQ(redone, std::min(c.redos, undone));
+        const auto sounds = std::count_if(events.begin(), events.end(), [](const std::string& event) {
+            return event.starts_with("step ") || event.starts_with("follow ");
+        });
+        EXPECT_EQ(sounds, redone) << "a redo moves the worker as the move did";
+        const qint64 kept = made - undone + redone;
+        expectSameAsFreshPlay(session, undoLevelPath(), c.keys, kept);
+        EXPECT_EQ(session.canUndo(), kept > 0);
+        EXPECT_EQ(session.canRedo(), kept < made);
+    }
+}
+
+TEST_F(GameSessionUndoTest, UndoReportsThePiecesItPutsBackAndTheAvailability) {
+    press({D, R});
+    EXPECT_TRUE(session.undo());
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"step 1,2", "count 1", "undo yes redo no", "push 0 3,2", "follow 2,2",
+                                        "count 2", "back 1,2 0 2,2", "count 1", "undo yes redo yes"}));
+    EXPECT_EQ(session.state().facing, Direction::Down);
+    EXPECT_EQ(session.state().board[2][2], CellCrate);
+    EXPECT_EQ(session.state().board[3][2], CellTarget);
+    events.clear();
+    EXPECT_TRUE(session.undo());
+    EXPECT_EQ(events, (std::vector<std::string>{"back 1,1 -1 1,2", "count 0", "undo no redo yes"}));
+    EXPECT_EQ(session.state().facing, Direction::Up);
+    EXPECT_EQ(recorded(), QByteArray());
+}
+
+TEST_F(GameSessionUndoTest, UndoWithNothingToTakeBackDoesNothing) {
+    EXPECT_FALSE(session.undo());
+    EXPECT_FALSE(session.redo());
+    press({U}); // into the wall: refused, nothing to take back
+    EXPECT_FALSE(session.undo());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(session.state().worker, (Cell{1, 1}));
+
+    GameSession notStarted;
+    EXPECT_FALSE(notStarted.undo());
+    EXPECT_FALSE(notStarted.redo());
+}
+
+TEST_F(GameSessionUndoTest, ANewMoveDropsTheMovesWaitingForRedo) {
+    press({R, R, R});
+    session.undo();
+    session.undo();
+    ASSERT_TRUE(session.canRedo());
+    press({D}); // down from (2,1): a different way on
+    EXPECT_FALSE(session.canRedo());
+    EXPECT_FALSE(session.redo());
+    EXPECT_EQ(recorded(), QByteArray("\x27\x28"));
+    EXPECT_EQ(session.moveCount(), 2);
+    EXPECT_EQ(events.back(), "undo yes redo no");
+}
+
+TEST_F(GameSessionUndoTest, StartingALevelOrOpeningARecordingClearsTheHistory) {
+    press({R, R});
+    session.undo();
+    session.startMapFile(undoLevelPath());
+    EXPECT_FALSE(session.canUndo());
+    EXPECT_FALSE(session.canRedo());
+    EXPECT_NE(std::find(events.begin(), events.end(), "undo no redo no"), events.end());
+
+    press({R, R});
+    openMoves(QByteArray("\x28"));
+    EXPECT_FALSE(session.canUndo()) << "the moves made before are not in the opened recording";
+    EXPECT_FALSE(session.undo());
+    EXPECT_EQ(session.state().worker, (Cell{3, 1}));
+}
+
+TEST_F(GameSessionUndoTest, CompletingALevelLeavesNothingToUndo) {
+    session.startLevel(); // level 1: one push finishes it
+    press({D, R});
+    ASSERT_EQ(events.back(), "complete 1 Pallet");
+    EXPECT_FALSE(session.canUndo());
+    EXPECT_FALSE(session.undo());
+    EXPECT_EQ(session.state().crates, (std::vector<Cell>{{3, 2}}));
+}
+
+TEST_F(GameSessionUndoTest, UndoDuringAReplayEndsItAndTakesBackTheLastReplayedMove) {
+    openMoves(QByteArray("\x28\x27\x27\x26"));
+    ASSERT_TRUE(session.replayStep()); // down
+    ASSERT_TRUE(session.replayStep()); // the push onto the target
+    ASSERT_TRUE(session.undo());
+    EXPECT_EQ(recorded(), QByteArray("\x28")) << "the keys not yet replayed are dropped";
+    EXPECT_FALSE(session.replayStep()) << "the replay has ended";
+    EXPECT_EQ(session.state().worker, (Cell{1, 2}));
+    EXPECT_EQ(session.state().crates[0], (Cell{2, 2}));
+    EXPECT_EQ(session.moveCount(), 0) << "replayed moves were never counted";
+    ASSERT_TRUE(session.redo());
+    EXPECT_EQ(recorded(), QByteArray("\x28\x27"));
+    EXPECT_EQ(session.moveCount(), 0);
+    EXPECT_EQ(session.state().crates[0], (Cell{3, 2}));
+}
+
+TEST_F(GameSessionUndoTest, UndoAfterAKeyTypedDuringAReplayTakesBackThatKey) {
+    openMoves(QByteArray("\x28\x27\x27"));
+    ASSERT_TRUE(session.replayStep()); // down, replayed
+    press({U});                        // typed: overwrites the push
+    ASSERT_TRUE(session.undo());
+    EXPECT_EQ(recorded(), QByteArray("\x28"));
+    EXPECT_EQ(session.state().worker, (Cell{1, 2}));
+    EXPECT_EQ(session.state().facing, Direction::Down);
+    EXPECT_EQ(session.moveCount(), 0);
+    EXPECT_FALSE(session.replayStep());
 }
 
 } // namespace
