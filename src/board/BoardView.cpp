@@ -7,6 +7,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Exception.h"
 #include "shell/ExceptionHandler.h"
+#include "shell/Guarded.h"
 #include "ui/PlayfieldImage.h"
 
 #include <array>
@@ -37,6 +38,10 @@ BoardView::BoardView(const GameSession& session, QWidget* window, PlayfieldImage
     connect(&session, &GameSession::levelStarted, this, &BoardView::showLevel);
     connect(&session, &GameSession::workerMoved, this, &BoardView::moveWorker);
     connect(&session, &GameSession::cratePushed, this, &BoardView::pushCrate);
+    connect(&session, &GameSession::moveTakenBack, this,
+            [this](Cell worker, std::optional<Direction> facing, int crate, Cell crateCell) {
+                guarded(this, [&] { takeBackMove(worker, facing, crate, crateCell); });
+            });
 }
 
 BoardView::~BoardView() {
@@ -114,4 +119,10 @@ void BoardView::pushCrate(int crate, Cell cell) {
     if (crate < 0 || crate >= crateCount()) return;
     m_pushSound.play();
     m_crates[static_cast<size_t>(crate)]->moveToCell(cell);
+}
+
+void BoardView::takeBackMove(Cell worker, std::optional<Direction> facing, int crate, Cell crateCell) {
+    if (crate >= 0 && crate < crateCount()) m_crates[static_cast<size_t>(crate)]->moveToCell(crateCell);
+    m_worker->setFacing(facing);
+    m_worker->moveToCell(worker);
 }

@@ -37,6 +37,8 @@ class BoardView : public QObject {
     void drawPlayfield();
     void moveWorker(Cell cell, std::optional<Direction> facing, bool stepped);
     void pushCrate(int crate, Cell cell);
+    // Puts the pieces back where an undo left them, without a sound.
+    void takeBackMove(Cell worker, std::optional<Direction> facing, int crate, Cell crateCell);
     void deleteCrates();
     // Shows an error of the view the way the map reader's errors are shown.
     void reportError(std::exception& error);

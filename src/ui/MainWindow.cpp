@@ -70,12 +70,24 @@ void MainWindow::createActions() {
     m_minimizeAction = make("act_minimize", QStringLiteral("act_minimize"), QKeySequence(Qt::Key_Escape));
     m_openAction = make("act_open", QStringLiteral("Open Cratewright Movements"));
     m_saveAction = make("act_Save_File", QStringLiteral("&Save Movements"));
+    m_undoAction = make("act_undo", QStringLiteral("Undo"));
+    m_undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Backspace)});
+    m_undoAction->setToolTip(QStringLiteral("Undo (Ctrl+Z)"));
+    m_redoAction = make("act_redo", QStringLiteral("Redo"));
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_redoAction->setToolTip(QStringLiteral("Redo (Ctrl+Y)"));
+    // Nothing can be undone or redone until the player has moved.
+    m_undoAction->setEnabled(false);
+    m_redoAction->setEnabled(false);
 
     connect(m_restartAction, &QAction::triggered, this,
             [this] { guarded(this, [this] { restartLevel(); }); });
     connect(m_closeAction, &QAction::triggered, this, [this] { guarded(this, [this] { confirmClose(); }); });
     connect(m_openAction, &QAction::triggered, this, [this] { guarded(this, [this] { openMovements(); }); });
     connect(m_saveAction, &QAction::triggered, this, [this] { guarded(this, [this] { saveMovements(); }); });
+    connect(m_undoAction, &QAction::triggered, this, [this] { guarded(this, [this] { undoMove(); }); });
+    connect(m_redoAction, &QAction::triggered, this, [this] { guarded(this, [this] { redoMove(); }); });
 
     m_openAction->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     m_saveAction->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -93,6 +105,8 @@ void MainWindow::createComponents() {
     m_ribbon->addQuickAccessButton(QStringLiteral("dxSave"), m_saveAction);
     m_ribbon->addQuickAccessButton(QStringLiteral("dxBarButton4"), m_restartAction, /*captionOnly=*/true);
     m_ribbon->addQuickAccessButton(QStringLiteral("dxBarButton7"), m_closeAction);
+    m_ribbon->addQuickAccessButton(QStringLiteral("dxUndo"), m_undoAction);
+    m_ribbon->addQuickAccessButton(QStringLiteral("dxRedo"), m_redoAction);
 
     m_intro = new EffectLabel(QStringLiteral("PRESS F5 to START !!!"), this);
     m_intro->setObjectName(QStringLiteral("lblIntro"));
@@ -130,8 +144,9 @@ void MainWindow::createComponents() {
 }
 
 void MainWindow::createRibbonParts() {
-    m_settingsRibbon = new SettingsRibbon(this, m_ribbon, m_statusBar, m_levelPopup,
-                                          {m_openAction, m_saveAction, m_restartAction, m_closeAction});
+    m_settingsRibbon = new SettingsRibbon(
+        this, m_ribbon, m_statusBar, m_levelPopup,
+        {m_openAction, m_saveAction, m_restartAction, m_closeAction, m_undoAction, m_redoAction});
     auto* focusKeeper = new FocusKeeper(this);
     connect(m_settingsRibbon, &SettingsRibbon::itemUsed, focusKeeper,
             [this, focusKeeper] { guarded(this, [focusKeeper] { focusKeeper->restart(); }); });
@@ -181,6 +196,12 @@ void MainWindow::createGame() {
     });
     connect(&m_session, &GameSession::levelStarted, this, &MainWindow::showLevel);
     connect(&m_session, &GameSession::moveCountChanged, this, &MainWindow::showMoveCount);
+    connect(&m_session, &GameSession::undoAvailabilityChanged, this, [this](bool canUndo, bool canRedo) {
+        guarded(this, [this, canUndo, canRedo] {
+            m_undoAction->setEnabled(canUndo);
+            m_redoAction->setEnabled(canRedo);
+        });
+    });
     connect(&m_session, &GameSession::levelCompleted, this, [this](int level, const QString& nextCode) {
         guarded(this, [this, level, &nextCode] { completeLevel(level, nextCode); });
     });

@@ -59,6 +59,9 @@ class MainWindow : public QWidget {
     void openMovements();
     // One tick of the replay timer: the next recorded key, or the end of the replay.
     void replayStep();
+    // Takes back the last move; a replay in progress ends first.
+    void undoMove();
+    void redoMove();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -98,6 +101,8 @@ class MainWindow : public QWidget {
     QAction* m_minimizeAction = nullptr; // "act_minimize", Esc
     QAction* m_openAction = nullptr;     // "act_open"
     QAction* m_saveAction = nullptr;     // "act_Save_File"
+    QAction* m_undoAction = nullptr;     // "act_undo", Ctrl+Z and Backspace
+    QAction* m_redoAction = nullptr;     // "act_redo", Ctrl+Y and Ctrl+Shift+Z
 
     Settings& m_settings;
     MusicPlayer m_music;

@@ -163,6 +163,17 @@ void MainWindow::replayStep() {
     processPendingMessages();
 }
 
+void MainWindow::undoMove() {
+    // Undo during a replay ends it: the session drops the keys not yet played, and the timer
+    // stops so the board is the player's again at once.
+    m_replayTimer->stop();
+    m_session.undo();
+}
+
+void MainWindow::redoMove() {
+    m_session.redo();
+}
+
 void MainWindow::completeLevel(int level, const QString& nextCode) {
     // A closed player (its piece could not be opened) has no music to stop.
     if (m_music.isOpen()) m_music.stop();

@@ -31,11 +31,13 @@ SettingsRibbon::SettingsRibbon(QWidget* window, Ribbon* ribbon, StatusBar* statu
     setObjectName(QStringLiteral("SettingsRibbon"));
     connect(m_barManager, &BarManager::itemClicked, this, &SettingsRibbon::itemUsed);
 
-    // The quick-access bar: open, save, restart (drawn as its caption) and close.
+    // The quick-access bar: open, save, restart (drawn as its caption), close, undo and redo.
     quickAccess.open->setIcon(m_smallImages->icon(13));
     quickAccess.save->setIcon(m_smallImages->icon(14));
     quickAccess.restart->setIcon(m_smallImages->icon(12));
     quickAccess.close->setIcon(m_smallImages->icon(1));
+    if (quickAccess.undo) quickAccess.undo->setIcon(m_smallImages->icon(16));
+    if (quickAccess.redo) quickAccess.redo->setIcon(m_smallImages->icon(17));
     if (auto* quickBar = m_ribbon->findChild<QWidget*>(QStringLiteral("RibbonBar")))
         for (QToolButton* button :
              quickBar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))

@@ -26,6 +26,8 @@ struct QuickAccessActions {
     QAction* save = nullptr;
     QAction* restart = nullptr;
     QAction* close = nullptr;
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
 };
 
 // Builds the groups of the "Settings" tab into the window's ribbon: the colour schemes and the frame

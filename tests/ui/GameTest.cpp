@@ -278,6 +278,68 @@ TEST_F(GameTest, MissingSoundsAndMusicAreLoggedAndPlayGoesOn) {
     EXPECT_EQ(dialogs.boxes[0].text, "CONGRATULATION!\r\nYOU WON THE GAME");
 }
 
+TEST_F(GameTest, UndoAndRedoKeysMoveTheWorkerBackAndForthAndTheButtonsFollow) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    part<QAction>(*form, "act_Refresh")->trigger();
+    auto* undo = part<QAction>(*form, "act_undo");
+    auto* redo = part<QAction>(*form, "act_redo");
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QPoint worker;
+        Direction facing;
+        bool canUndo, canRedo;
+    };
+    const Step steps[] = {
+        {Qt::Key_Backspace, Qt::NoModifier, {3, 1}, Direction::Right, true, true},
+        {Qt::Key_Z, Qt::ControlModifier, {2, 1}, Direction::Right, true, true},
+        {Qt::Key_Z, Qt::ControlModifier, {1, 1}, Direction::Up, false, true},
+        {Qt::Key_Backspace, Qt::NoModifier, {1, 1}, Direction::Up, false, true},
+        {Qt::Key_Y, Qt::ControlModifier, {2, 1}, Direction::Right, true, true},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, {3, 1}, Direction::Right, true, true},
+    };
+    for (const Step& step : steps) {
+        press(step.key, step.modifiers);
+        EXPECT_EQ(worker(), step.worker) << step.key;
+        EXPECT_EQ(facing(), step.facing) << step.key;
+        EXPECT_EQ(undo->isEnabled(), step.canUndo) << step.key;
+        EXPECT_EQ(redo->isEnabled(), step.canRedo) << step.key;
+        EXPECT_EQ(movesText(), QString("moves: %1").arg(recording().size()));
+    }
+    EXPECT_EQ(recording(), QByteArray("\x27\x27"));
+    // A new move drops the move that waited for redo.
+    press(Qt::Key_Right);
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(recording(), QByteArray("\x27\x27\x27"));
+}
+
+TEST_F(GameTest, UndoDuringAReplayStopsTheReplay) {
+    part<QAction>(*form, "act_Refresh")->trigger();
+    const QString path = dir.filePath("walk.cwm");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(3, char(39)));
+    }
+    dialogs.fileAnswers = {path};
+    part<QAction>(*form, "act_open")->trigger();
+    form->replayStep();
+    form->replayStep();
+    EXPECT_EQ(worker(), QPoint(3, 1));
+    part<QAction>(*form, "act_undo")->trigger();
+    EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive());
+    EXPECT_EQ(worker(), QPoint(2, 1));
+    EXPECT_EQ(recording(), QByteArray(1, char(39)));
+}
+
 TEST_F(GameTest, ALevelStartEndsARunningReplay) {
     part<QAction>(*form, "act_Refresh")->trigger();
     const QString path = dir.filePath("walk.cwm");

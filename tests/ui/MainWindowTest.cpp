@@ -81,37 +81,47 @@ TEST_F(MainWindowTest, EveryCommandHasItsNameCaptionAndShortcut) {
     struct Case {
         const char* name;
         const char* caption;
-        QKeySequence shortcut;
+        QList<QKeySequence> shortcuts;
     };
     const Case cases[] = {
-        {"act_Refresh", "&Refresh", QKeySequence(Qt::Key_F5)},
+        {"act_Refresh", "&Refresh", {QKeySequence(Qt::Key_F5)}},
         {"act_finish", "&Close", {}},
-        {"act_minimize", "act_minimize", QKeySequence(Qt::Key_Escape)},
+        {"act_minimize", "act_minimize", {QKeySequence(Qt::Key_Escape)}},
         {"act_open", "Open Cratewright Movements", {}},
         {"act_Save_File", "&Save Movements", {}},
+        {"act_undo", "Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Backspace)}},
+        {"act_redo",
+         "Redo",
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
     };
     EXPECT_EQ(form->actions().size(), static_cast<qsizetype>(std::size(cases)));
     for (const auto& c : cases) {
         auto* action = form->findChild<QAction*>(c.name);
         ASSERT_NE(action, nullptr) << c.name;
         EXPECT_EQ(action->text(), c.caption) << c.name;
-        EXPECT_EQ(action->shortcut(), c.shortcut) << c.name;
+        EXPECT_EQ(action->shortcuts(), c.shortcuts) << c.name;
     }
 }
 
-TEST_F(MainWindowTest, QuickAccessBarOffersFourCommandsInOrder) {
+TEST_F(MainWindowTest, QuickAccessBarOffersSixCommandsInOrder) {
     auto* bar = part<Ribbon>(*form, "Ribbon")->findChild<QWidget*>("RibbonBar");
     ASSERT_NE(bar, nullptr);
     const auto buttons = bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(buttons.size(), 4);
-    const QAction* expected[] = {part<QAction>(*form, "act_open"), part<QAction>(*form, "act_Save_File"),
-                                 part<QAction>(*form, "act_Refresh"), part<QAction>(*form, "act_finish")};
-    const char* names[] = {"dxOpen", "dxSave", "dxBarButton4", "dxBarButton7"};
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(buttons.size(), 6);
+    const QAction* expected[] = {part<QAction>(*form, "act_open"),    part<QAction>(*form, "act_Save_File"),
+                                 part<QAction>(*form, "act_Refresh"), part<QAction>(*form, "act_finish"),
+                                 part<QAction>(*form, "act_undo"),    part<QAction>(*form, "act_redo")};
+    const char* names[] = {"dxOpen", "dxSave", "dxBarButton4", "dxBarButton7", "dxUndo", "dxRedo"};
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(buttons[i]->objectName(), names[i]);
         EXPECT_EQ(buttons[i]->defaultAction(), expected[i]) << names[i];
     }
     EXPECT_EQ(buttons[2]->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    // Undo and redo name their keys, and wait for the player's first move.
+    EXPECT_EQ(buttons[4]->toolTip(), "Undo (Ctrl+Z)");
+    EXPECT_EQ(buttons[5]->toolTip(), "Redo (Ctrl+Y)");
+    EXPECT_FALSE(buttons[4]->isEnabled());
+    EXPECT_FALSE(buttons[5]->isEnabled());
 }
 
 TEST_F(MainWindowTest, CreationLeavesTheIntroState) {

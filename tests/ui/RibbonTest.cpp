@@ -205,15 +205,15 @@ TEST_F(RibbonTest, EditItemsHaveTheirSettings) {
 }
 
 TEST_F(RibbonTest, QuickAccessBarShowsOurPictures) {
-    const std::pair<QAction*, int> pictures[] = {{part<QAction>(*form, "act_open"), 13},
-                                                 {part<QAction>(*form, "act_Save_File"), 14},
-                                                 {part<QAction>(*form, "act_Refresh"), 12},
-                                                 {part<QAction>(*form, "act_finish"), 1}};
+    const std::pair<QAction*, int> pictures[] = {
+        {part<QAction>(*form, "act_open"), 13},    {part<QAction>(*form, "act_Save_File"), 14},
+        {part<QAction>(*form, "act_Refresh"), 12}, {part<QAction>(*form, "act_finish"), 1},
+        {part<QAction>(*form, "act_undo"), 16},    {part<QAction>(*form, "act_redo"), 17}};
     for (const auto& [action, index] : pictures)
         EXPECT_EQ(action->icon().cacheKey(), images("cxSmallImages")->icon(index).cacheKey())
             << action->objectName().toStdString();
-    const char* names[] = {"dxOpen", "dxSave", "dxBarButton4", "dxBarButton7"};
-    for (int i = 0; i < 4; ++i) {
+    const char* names[] = {"dxOpen", "dxSave", "dxBarButton4", "dxBarButton7", "dxUndo", "dxRedo"};
+    for (int i = 0; i < 6; ++i) {
         auto* button = part<Ribbon>(*form, "Ribbon")->findChild<QToolButton*>(names[i]);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(part<Ribbon>(*form, "Ribbon")->keyTips()->keyTip(button), QString::number(i + 1));
@@ -224,7 +224,7 @@ TEST_F(RibbonTest, QuickAccessBarShowsOurPictures) {
 // Pictures
 
 TEST(RibbonPictures, EveryPictureComesAtThreeSizesAndShowsSomething) {
-    for (const auto& [size, count] : {std::pair{16, 16}, {32, 15}}) {
+    for (const auto& [size, count] : {std::pair{16, 18}, {32, 15}}) {
         const ImageList list(QStringLiteral("list"), size);
         ASSERT_EQ(list.count(), count);
         EXPECT_TRUE(list.icon(count).isNull());

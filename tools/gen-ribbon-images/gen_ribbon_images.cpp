@@ -1,4 +1,4 @@
-// Draws the ribbon's pictures: 16 small (16 x 16) and 15 large (32 x 32) bar item images and the
+// Draws the ribbon's pictures: 18 small (16 x 16) and 15 large (32 x 32) bar item images and the
 // application button's picture, each at one, two and three times its size.
 //
 // Every picture is drawn with vector shapes on a 32-unit square (36 units for the application
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kSmallCount = 16;
+constexpr int kSmallCount = 18;
 constexpr int kLargeCount = 15;
 constexpr int kAppSize = 36;
 const char* const kScaleSuffix[] = {"", "@2x", "@3x"};
@@ -354,6 +354,37 @@ void drawGlobe(Canvas& c) {
     }
 }
 
+// 16 and 17: undo and redo, a blue arrow that turns back to the left, and the same arrow turned
+// to the right.
+void drawUndoArrow(Canvas& c, bool redo) {
+    QPainter& p = c.p;
+    if (redo) {
+        p.translate(32, 0);
+        p.scale(-1, 1);
+    }
+    const double width = c.small ? 4 : 3.6;
+    // The shaft leaves the head to the right, turns down and back round, and ends below it.
+    QPainterPath shaft;
+    shaft.moveTo(11, 11);
+    shaft.lineTo(18, 11);
+    shaft.arcTo(QRectF(11, 11, 14, 14), 90, -180);
+    shaft.lineTo(12, 25);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(hex(0x1d4f9c), width + (c.small ? 2 : 1.6), Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    p.drawPath(shaft);
+    p.setPen(QPen(hex(0x4c86d8), width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    p.drawPath(shaft);
+    // The arrow's head at the shaft's left end, pointing left.
+    QPainterPath head;
+    head.moveTo(3, 11);
+    head.lineTo(12, 4.5);
+    head.lineTo(12, 17.5);
+    head.closeSubpath();
+    p.setPen(QPen(hex(0x1d4f9c), c.small ? 1.6 : 1));
+    p.setBrush(hex(0x4c86d8));
+    p.drawPath(head);
+}
+
 using Drawing = std::function<void(Canvas&)>;
 
 Drawing pictureNumber(int index) {
@@ -391,6 +422,10 @@ Drawing pictureNumber(int index) {
         return drawOpen;
     case 14:
         return drawSave;
+    case 16:
+        return [](Canvas& c) { drawUndoArrow(c, false); };
+    case 17:
+        return [](Canvas& c) { drawUndoArrow(c, true); };
     default:
         return drawGlobe;
     }
