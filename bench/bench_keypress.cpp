@@ -1,6 +1,6 @@
 // One key press through the main window and the game session: the move rules, the board, the
-// sprites and the recording, without painting (the window is never shown); and one level start from
-// F5 to the drawn board with its music started.
+// sprites and the recording, without painting (the window is never shown); undo and redo of a push
+// and a long row of undos; and one level start from F5 to the drawn board with its music started.
 #include "board/BoardView.h"
 #include "shell/Settings.h"
 #include "ui/MainWindow.h"
@@ -96,6 +96,47 @@ void BM_PushKey(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PushKey);
+
+// A push taken back and made again: the session's history, the board, the sprites without and with
+// the push sound, the count, the recording and the undo buttons.
+void BM_UndoRedoPush(benchmark::State& state) {
+    Game game;
+    GameSession& session = game.form.session();
+    session.press(GameKey::Down);
+    for (int i = 0; i < 7; ++i) // the last of these pushes the crate
+        session.press(GameKey::Right);
+    for (auto _ : state) {
+        session.undo();
+        session.redo();
+    }
+    state.counters["moves"] = session.moveCount();
+}
+BENCHMARK(BM_UndoRedoPush);
+
+// 10,000 undos in a row, back to the level's start, as a player holding Backspace would do them.
+// Redoing them all again between runs is not timed.
+void BM_TenThousandUndos(benchmark::State& state) {
+    constexpr int kMoves = 10'000;
+    Game game;
+    GameSession& session = game.form.session();
+    // Ten cells to the right along row 1 and ten back, over and over.
+    GameKey key = GameKey::Left;
+    for (int i = 0; i < kMoves; ++i) {
+        if (i % 10 == 0) key = key == GameKey::Right ? GameKey::Left : GameKey::Right;
+        session.press(key);
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < kMoves; ++i)
+            session.undo();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(session.moveCount());
+        while (session.redo()) {
+        }
+        state.ResumeTiming();
+    }
+    state.counters["moves"] = kMoves;
+}
+BENCHMARK(BM_TenThousandUndos)->Unit(benchmark::kMillisecond);
 
 // F5 on a level: the music stopped and started again, the map read, the playfield drawn from its
 // scenery, the sprites placed, and the window painted.
