@@ -82,6 +82,30 @@ TEST(MovementRecording, SeekStaysInsideTheRecording) {
     EXPECT_EQ(recording.position(), 0);
 }
 
+TEST(MovementRecording, TruncateKeepsTheFirstBytesAndPullsThePositionBackToTheEnd) {
+    struct Case {
+        qint64 position;
+        qint64 size;
+        QByteArray kept;
+        qint64 positionAfter;
+    };
+    const Case cases[] = {
+        {4, 2, "ab", 2},   // the position at the end follows it
+        {1, 3, "abc", 1},  // a position inside the kept bytes stays
+        {2, 0, "", 0},     // everything dropped
+        {3, 4, "abcd", 3}, // nothing to drop at the size itself
+        {3, 9, "abcd", 3}, // or beyond it
+        {3, -1, "abcd", 3},
+    };
+    for (const Case& c : cases) {
+        MovementRecording recording(QByteArray("abcd"));
+        recording.seek(c.position);
+        recording.truncate(c.size);
+        EXPECT_EQ(recording.bytes(), c.kept) << c.size;
+        EXPECT_EQ(recording.position(), c.positionAfter) << c.size;
+    }
+}
+
 class MovementFiles : public ::testing::Test {
   protected:
     QString path(const QString& name) const { return dir.filePath(name); }
