@@ -157,6 +157,9 @@ void MainWindow::createRibbonParts() {
 void MainWindow::createGame() {
     runCreationStep([this] { setDataDirectory(QCoreApplication::applicationDirPath()); });
     runCreationStep([this] {
+        // Every piece of the game loops, the intro's as well: a long level, or a player who lingers
+        // on the intro, should not fall silent after a minute or two.
+        m_music.setLooping(true);
         m_musicFile = musicFilePath(m_dataDirectory + QStringLiteral("music/intro.mid"));
         m_music.fileName = m_musicFile;
         m_music.open();
