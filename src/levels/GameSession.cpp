@@ -49,6 +49,7 @@ void GameSession::startMapFile(const QString& path) {
     m_inputLocked = false;
     emit levelStarted(m_level);
     emit moveCountChanged(0);
+    analyseLevel();
     if (mapError) std::rethrow_exception(mapError);
 }
 
@@ -71,6 +72,7 @@ void GameSession::applyKey(GameKey key, bool replaying) {
     if (result.accepted) {
         if (result.pushed) emit cratePushed(result.crate, result.crateTo);
         emit workerMoved(result.worker, result.facing, !result.pushed);
+        if (result.pushed) updateStuckCrates();
         if (!replaying) {
             // The recording and the replay share one position: a key typed between two replayed
             // ones overwrites the next recorded key instead of being added at the end.
@@ -116,4 +118,18 @@ void GameSession::unlock(int level) {
     if (m_unlocked.test(static_cast<size_t>(level))) return;
     m_unlocked.set(static_cast<size_t>(level));
     emit levelUnlocked(level);
+}
+
+void GameSession::analyseLevel() {
+    m_deadlocks = Deadlocks::forLevel(m_state);
+    // A level start always reports, even an unchanged list: the view has new crates to mark.
+    updateStuckCrates(/*always=*/true);
+}
+
+void GameSession::updateStuckCrates(bool always) {
+    const std::vector<int> stuck = m_deadlocks.stuckCrates(m_state);
+    QList<int> crates(stuck.begin(), stuck.end());
+    if (!always && crates == m_stuckCrates) return;
+    m_stuckCrates = std::move(crates);
+    emit stuckCratesChanged(m_stuckCrates);
 }
