@@ -7,6 +7,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Exception.h"
 #include "shell/ExceptionHandler.h"
+#include "shell/Guarded.h"
 #include "ui/PlayfieldImage.h"
 
 #include <array>
@@ -37,6 +38,9 @@ BoardView::BoardView(const GameSession& session, QWidget* window, PlayfieldImage
     connect(&session, &GameSession::levelStarted, this, &BoardView::showLevel);
     connect(&session, &GameSession::workerMoved, this, &BoardView::moveWorker);
     connect(&session, &GameSession::cratePushed, this, &BoardView::pushCrate);
+    connect(&session, &GameSession::stuckCratesChanged, this, [this](const QList<int>& crates) {
+        guarded(this, [this, &crates] { markStuckCrates(crates); });
+    });
 }
 
 BoardView::~BoardView() {
@@ -114,4 +118,9 @@ void BoardView::pushCrate(int crate, Cell cell) {
     if (crate < 0 || crate >= crateCount()) return;
     m_pushSound.play();
     m_crates[static_cast<size_t>(crate)]->moveToCell(cell);
+}
+
+void BoardView::markStuckCrates(const QList<int>& crates) {
+    for (int i = 0; i < crateCount(); ++i)
+        if (m_crates[static_cast<size_t>(i)]) m_crates[static_cast<size_t>(i)]->setStuck(crates.contains(i));
 }

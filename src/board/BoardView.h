@@ -7,6 +7,7 @@
 #include "board/MoveRules.h"
 #include "board/PieceSprite.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -37,6 +38,8 @@ class BoardView : public QObject {
     void drawPlayfield();
     void moveWorker(Cell cell, std::optional<Direction> facing, bool stepped);
     void pushCrate(int crate, Cell cell);
+    // Outlines the crates the session found stuck and clears the outline of all the others.
+    void markStuckCrates(const QList<int>& crates);
     void deleteCrates();
     // Shows an error of the view the way the map reader's errors are shown.
     void reportError(std::exception& error);

@@ -19,6 +19,7 @@
 #include "ui/RibbonEdits.h"
 #include "ui/SettingsRibbon.h"
 #include "ui/StatusBar.h"
+#include "ui/StuckWarning.h"
 #include "ui/WindowMinimizer.h"
 
 #include <QAction>
@@ -177,6 +178,7 @@ void MainWindow::createGame() {
         m_playfield->setPicture(newPlayfieldSurface());
         m_boardView = new BoardView(m_session, this, m_playfield, m_statusBar, m_dataDirectory);
     });
+    runCreationStep([this] { new StuckWarning(m_session, m_statusBar, this); });
     runCreationStep([this] {
         m_levelMenu = new LevelMenu(m_levelPopup, m_session);
         connect(m_levelMenu, &LevelMenu::levelChosen, this,
