@@ -91,6 +91,7 @@ void MusicEngine::open(const void* owner, MidiSequence sequence) {
     m_eventSamples = std::move(samples);
     m_lengthSamples = length;
     m_state = State::Stopped;
+    m_looping = false;
     rewindLocked();
 }
 
@@ -101,6 +102,7 @@ void MusicEngine::close() {
     m_sequence = {};
     m_eventSamples.clear();
     m_lengthSamples = 0;
+    m_looping = false;
     rewindLocked();
 }
 
@@ -137,6 +139,16 @@ bool MusicEngine::resume() {
     if (m_state != State::Paused && m_state != State::Playing) return false;
     m_state = State::Playing;
     return true;
+}
+
+void MusicEngine::setLooping(bool looping) {
+    std::lock_guard lock(m_mutex);
+    m_looping = looping;
+}
+
+bool MusicEngine::isLooping() const {
+    std::lock_guard lock(m_mutex);
+    return m_looping;
 }
 
 MusicEngine::State MusicEngine::state() const {
@@ -201,6 +213,7 @@ void MusicEngine::render(int16_t* out, int frames) {
     int done = 0;
     size_t budget = kMostEventsPerRender;
     while (done < frames) {
+        bool wrapped = false;
         bool reset = false;
         _fluid_synth_t* synth = nullptr;
         size_t count = 0;
@@ -216,7 +229,15 @@ void MusicEngine::render(int16_t* out, int frames) {
                     m_batch[count++] = m_sequence.events[m_nextEvent++];
                     --budget;
                 }
-                if (m_nextEvent >= m_eventSamples.size() && m_position >= m_lengthSamples) {
+                if (m_nextEvent >= m_eventSamples.size() && m_position >= m_lengthSamples && m_looping &&
+                    m_lengthSamples > 0) {
+                    // A looping piece starts again at once. The rewind asks for a reset, which the
+                    // next pass of this loop does before it sends the first events again, so the
+                    // piece restarts from the same General MIDI defaults as when it was opened.
+                    rewindLocked();
+                    wrapped = true;
+                    span = 0;
+                } else if (m_nextEvent >= m_eventSamples.size() && m_position >= m_lengthSamples) {
                     // The piece has ended: it is stopped at its end and is not repeated.
                     m_state = State::Stopped;
                     m_ringOut = static_cast<int64_t>(kRingOutSeconds * m_sampleRate);
@@ -245,6 +266,7 @@ void MusicEngine::render(int16_t* out, int frames) {
             if (span > 0)
                 fluid_synth_write_s16(synth, static_cast<int>(span), out, done * 2, 2, out, done * 2 + 1, 2);
         }
+        if (wrapped) continue;
         if (span == 0) return;
         done += static_cast<int>(span);
     }

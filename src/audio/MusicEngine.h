@@ -32,7 +32,7 @@ class MusicEngine {
     bool ensureSynth();
 
     const void* owner() const;
-    // Takes the device for `owner` with a new piece, stopped at its beginning.
+    // Takes the device for `owner` with a new piece, stopped at its beginning and not looping.
     void open(const void* owner, MidiSequence sequence);
     void close();
 
@@ -43,6 +43,11 @@ class MusicEngine {
     void pause();
     // Goes on after a pause; returns false (and changes nothing) when the piece was not paused.
     bool resume();
+
+    // A looping piece that reaches its end while playing starts again from its beginning instead of
+    // stopping. A piece that lasts no time at all never loops, so it cannot keep render() spinning.
+    void setLooping(bool looping);
+    bool isLooping() const;
 
     State state() const;
     int64_t positionMs() const;
@@ -69,6 +74,7 @@ class MusicEngine {
 
     const void* m_owner = nullptr;
     State m_state = State::Closed;
+    bool m_looping = false;
     MidiSequence m_sequence;
     std::vector<int64_t> m_eventSamples; // each event's time, in samples from the start
     int64_t m_lengthSamples = 0;

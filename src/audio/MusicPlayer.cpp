@@ -59,6 +59,12 @@ void MusicPlayer::open() {
     // A missing sound bank leaves the music silent, as a missing sound device does.
     engine->ensureSynth();
     engine->open(this, std::move(sequence));
+    engine->setLooping(m_looping);
+}
+
+void MusicPlayer::setLooping(bool looping) {
+    m_looping = looping;
+    if (isOpen()) runningEngine()->setLooping(looping);
 }
 
 void MusicPlayer::play() {

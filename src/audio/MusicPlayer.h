@@ -16,8 +16,9 @@ class MusicDeviceError : public Exception {
 // The modes a music device can be in.
 enum class PlayerMode { NotReady, Stopped, Playing, Recording, Seeking, Paused, Open };
 
-// Plays MIDI pieces through the game's synthesiser. Each piece plays once; nothing repeats it.
-// Only one player holds the music device at a time. Everything runs on the GUI thread.
+// Plays MIDI pieces through the game's synthesiser. A piece plays once unless the player loops, in
+// which case a piece that ends while playing starts again from its beginning. Only one player holds
+// the music device at a time. Everything runs on the GUI thread.
 class MusicPlayer {
   public:
     MusicPlayer() = default;
@@ -52,8 +53,16 @@ class MusicPlayer {
 
     bool isOpen() const;
 
+    // Whether pieces start again when they end. The choice is the player's and holds for every
+    // piece it opens afterwards, as well as for the piece that is open now; a stopped, paused or
+    // closed piece stays silent either way.
+    void setLooping(bool looping);
+    bool isLooping() const { return m_looping; }
+
   private:
     void requireOpen() const;
+
+    bool m_looping = false;
 };
 
 // The file to give a music player for `path`: its absolute path when the file exists, and the empty

@@ -42,6 +42,9 @@ BoardView::BoardView(const GameSession& session, QWidget* window, PlayfieldImage
             [this](Cell worker, std::optional<Direction> facing, int crate, Cell crateCell) {
                 guarded(this, [&] { takeBackMove(worker, facing, crate, crateCell); });
             });
+    connect(&session, &GameSession::stuckCratesChanged, this, [this](const QList<int>& crates) {
+        guarded(this, [this, &crates] { markStuckCrates(crates); });
+    });
 }
 
 BoardView::~BoardView() {
@@ -125,4 +128,9 @@ void BoardView::takeBackMove(Cell worker, std::optional<Direction> facing, int c
     if (crate >= 0 && crate < crateCount()) m_crates[static_cast<size_t>(crate)]->moveToCell(crateCell);
     m_worker->setFacing(facing);
     m_worker->moveToCell(worker);
+}
+
+void BoardView::markStuckCrates(const QList<int>& crates) {
+    for (int i = 0; i < crateCount(); ++i)
+        if (m_crates[static_cast<size_t>(i)]) m_crates[static_cast<size_t>(i)]->setStuck(crates.contains(i));
 }

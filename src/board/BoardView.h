@@ -7,6 +7,7 @@
 #include "board/MoveRules.h"
 #include "board/PieceSprite.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,6 +40,8 @@ class BoardView : public QObject {
     void pushCrate(int crate, Cell cell);
     // Puts the pieces back where an undo left them, without a sound.
     void takeBackMove(Cell worker, std::optional<Direction> facing, int crate, Cell crateCell);
+    // Outlines the crates the session found stuck and clears the outline of all the others.
+    void markStuckCrates(const QList<int>& crates);
     void deleteCrates();
     // Shows an error of the view the way the map reader's errors are shown.
     void reportError(std::exception& error);

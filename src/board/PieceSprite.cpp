@@ -3,6 +3,7 @@
 
 #include "board/Bitmap.h"
 #include "board/PlayfieldSurface.h"
+#include "shell/Guarded.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -47,6 +48,23 @@ void PieceSprite::paintEvent(QPaintEvent*) {
 CrateSprite::CrateSprite(QWidget* owner, QPoint boardOrigin, const QImage& picture)
     : PieceSprite(owner, boardOrigin), m_picture(picture) {
     if (!m_picture.isNull()) setCellSize(m_picture.width());
+}
+
+void CrateSprite::setStuck(bool stuck) {
+    if (stuck == m_stuck) return;
+    m_stuck = stuck;
+    update();
+}
+
+void CrateSprite::paintEvent(QPaintEvent* event) {
+    guarded(this, [this, event] {
+        PieceSprite::paintEvent(event);
+        if (!m_stuck) return;
+        QPainter painter(this);
+        // Two pixels wide, inside the sprite, so the outline never spills onto the neighbours.
+        painter.setPen(QPen(Qt::red, 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    });
 }
 
 WorkerSprite::WorkerSprite(QWidget* owner, QPoint boardOrigin, const std::array<QImage, 4>& frames)

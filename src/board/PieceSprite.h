@@ -47,11 +47,17 @@ class CrateSprite : public PieceSprite {
   public:
     CrateSprite(QWidget* owner, QPoint boardOrigin, const QImage& picture);
 
+    // A stuck crate can never reach a target again; it is outlined in red so the player sees which.
+    bool isStuck() const { return m_stuck; }
+    void setStuck(bool stuck);
+
   protected:
     const QImage& currentPicture() const override { return m_picture; }
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     QImage m_picture;
+    bool m_stuck = false;
 };
 
 // The worker: four frames, facing left, up, right and down. Until it first faces a way it is not

@@ -50,6 +50,7 @@ void GameSession::startMapFile(const QString& path) {
     clearUndoHistory();
     emit levelStarted(m_level);
     emit moveCountChanged(0);
+    analyseLevel();
     if (mapError) std::rethrow_exception(mapError);
 }
 
@@ -93,6 +94,7 @@ void GameSession::applyKey(GameKey key, bool replaying, qint64 recordingPosition
 void GameSession::showMove(const MoveResult& result) {
     if (result.pushed) emit cratePushed(result.crate, result.crateTo);
     emit workerMoved(result.worker, result.facing, !result.pushed);
+    if (result.pushed) updateStuckCrates();
 }
 
 void GameSession::completeLevel() {
@@ -116,6 +118,8 @@ bool GameSession::undo() {
     m_recording->truncate(move.recordingPosition);
     m_redoMoves.push_back(move);
     emit moveTakenBack(m_state.worker, m_state.facing, move.crate, crateFrom);
+    // Taking back a push may free the crate it had stuck.
+    if (move.crate >= 0) updateStuckCrates();
     if (move.counted) emit moveCountChanged(m_state.moveCount);
     reportUndoAvailability();
     return true;
@@ -189,4 +193,18 @@ void GameSession::unlock(int level) {
     if (m_unlocked.test(static_cast<size_t>(level))) return;
     m_unlocked.set(static_cast<size_t>(level));
     emit levelUnlocked(level);
+}
+
+void GameSession::analyseLevel() {
+    m_deadlocks = Deadlocks::forLevel(m_state);
+    // A level start always reports, even an unchanged list: the view has new crates to mark.
+    updateStuckCrates(/*always=*/true);
+}
+
+void GameSession::updateStuckCrates(bool always) {
+    const std::vector<int> stuck = m_deadlocks.stuckCrates(m_state);
+    QList<int> crates(stuck.begin(), stuck.end());
+    if (!always && crates == m_stuckCrates) return;
+    m_stuckCrates = std::move(crates);
+    emit stuckCratesChanged(m_stuckCrates);
 }

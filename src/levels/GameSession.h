@@ -2,11 +2,13 @@
 // its replay, and the player's progress through the levels with their codes. No widgets.
 #pragma once
 
+#include "board/Deadlocks.h"
 #include "board/MapFile.h"
 #include "board/MoveRules.h"
 #include "levels/LevelCodes.h"
 #include "recordings/MovementRecording.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -103,6 +105,25 @@ class GameSession : public QObject {
     void moveTakenBack(Cell worker, std::optional<Direction> facing, int crate, Cell crateCell);
     // canUndo() or canRedo() changed.
     void undoAvailabilityChanged(bool canUndo, bool canRedo);
+
+    // Stuck crates: after each push and at each level start the session looks for crates that can
+    // never reach a target again, so the player can be told at once that the level is lost.
+  public:
+    // The crates, by index in state().crates, proven stuck in the current position; empty when none.
+    QList<int> stuckCrates() const { return m_stuckCrates; }
+  signals:
+    // The list of stuck crates changed, or a level started; empty when the position is not known
+    // to be lost.
+    void stuckCratesChanged(QList<int> crates);
+
+  private:
+    // Reads the new level's dead squares and looks at its first position.
+    void analyseLevel();
+    // Looks for stuck crates in the current position and reports a change, or reports in any case.
+    void updateStuckCrates(bool always = false);
+
+    Deadlocks m_deadlocks;
+    QList<int> m_stuckCrates;
 
   private:
     // What taking back one accepted key needs; a few bytes, so long levels cost no board copies.

@@ -19,6 +19,7 @@
 #include "ui/RibbonEdits.h"
 #include "ui/SettingsRibbon.h"
 #include "ui/StatusBar.h"
+#include "ui/StuckWarning.h"
 #include "ui/WindowMinimizer.h"
 
 #include <QAction>
@@ -172,6 +173,9 @@ void MainWindow::createRibbonParts() {
 void MainWindow::createGame() {
     runCreationStep([this] { setDataDirectory(QCoreApplication::applicationDirPath()); });
     runCreationStep([this] {
+        // Every piece of the game loops, the intro's as well: a long level, or a player who lingers
+        // on the intro, should not fall silent after a minute or two.
+        m_music.setLooping(true);
         m_musicFile = musicFilePath(m_dataDirectory + QStringLiteral("music/intro.mid"));
         m_music.fileName = m_musicFile;
         m_music.open();
@@ -189,6 +193,7 @@ void MainWindow::createGame() {
         m_playfield->setPicture(newPlayfieldSurface());
         m_boardView = new BoardView(m_session, this, m_playfield, m_statusBar, m_dataDirectory);
     });
+    runCreationStep([this] { new StuckWarning(m_session, m_statusBar, this); });
     runCreationStep([this] {
         m_levelMenu = new LevelMenu(m_levelPopup, m_session);
         connect(m_levelMenu, &LevelMenu::levelChosen, this,

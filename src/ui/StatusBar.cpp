@@ -76,7 +76,8 @@ void LevelButton::mousePressEvent(QMouseEvent* event) {
 
 StatusBar::StatusBar(QWidget* parent)
     : QWidget(parent), m_makerLink(new StatusLink(this)), m_moves(new QLabel(this)),
-      m_levels(new LevelButton(this)), m_scheme(&ColorScheme::byName(QStringLiteral("Blue"))) {
+      m_levels(new LevelButton(this)), m_stuck(new QLabel(this)),
+      m_scheme(&ColorScheme::byName(QStringLiteral("Blue"))) {
     setObjectName(QStringLiteral("dxStatusBar"));
     setFocusPolicy(Qt::NoFocus);
     QFont tahoma(QStringLiteral("Tahoma"));
@@ -125,12 +126,22 @@ StatusBar::StatusBar(QWidget* parent)
     layout->addWidget(m_makerPanel);
     layout->addWidget(m_movesPanel);
     layout->addWidget(m_levelsPanel);
+    // The warning takes the free room on the right of the panels, so the panels never move when
+    // it comes and goes.
+    m_stuck->setObjectName(QStringLiteral("dxStuck"));
+    m_stuck->setText(QStringLiteral("A crate is stuck: undo (Ctrl+Z) or restart (F5)"));
+    m_stuck->hide();
+    layout->addWidget(m_stuck);
     layout->addStretch(1);
     setScheme(*m_scheme);
 }
 
 void StatusBar::setMoveCount(int moves) {
     m_moves->setText(QStringLiteral("moves: ") + QString::number(moves));
+}
+
+void StatusBar::setStuckWarning(bool shown) {
+    m_stuck->setVisible(shown);
 }
 
 void StatusBar::setScheme(const ColorScheme& scheme) {

@@ -55,6 +55,9 @@ class StatusBar : public QWidget {
     void setMoveCount(int moves);
     // The current level; its drop-down holds the level menu.
     QToolButton* levelButton() const { return m_levels; }
+    // The warning that the position is lost, shown after the level button; hidden until needed.
+    QLabel* stuckLabel() const { return m_stuck; }
+    void setStuckWarning(bool shown);
 
     void setScheme(const ColorScheme& scheme);
     const ColorScheme& scheme() const { return *m_scheme; }
@@ -71,6 +74,7 @@ class StatusBar : public QWidget {
     StatusLink* m_makerLink;
     QLabel* m_moves;
     LevelButton* m_levels;
+    QLabel* m_stuck;
     // The three panels, each showing one bar of the bar manager.
     QWidget* m_makerPanel;
     QWidget* m_movesPanel;

@@ -338,3 +338,107 @@ TEST(MusicEngine, ABurstOfEventsIsSpreadOverSeveralRenders) {
     EXPECT_EQ(renders,
               int((1000 + MusicEngine::kMostEventsPerRender - 1) / MusicEngine::kMostEventsPerRender));
 }
+
+// Rendered by hand past the end of a half-second piece: a looping piece wraps round to its
+// beginning and keeps playing, with its events to be sent again; a piece that does not loop stops at
+// its end with nothing left to send.
+TEST(MusicEngine, APieceThatEndsLoopsOnlyWhenAskedTo) {
+    struct Case {
+        const char* name;
+        bool looping;
+        MusicEngine::State state;
+    };
+    const Case cases[] = {
+        {"looping", true, MusicEngine::State::Playing},
+        {"playing once", false, MusicEngine::State::Stopped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiSequence sequence = parseMidi(simpleMidi({60, 64}, 0.5));
+        const size_t events = sequence.events.size();
+        MusicEngine engine(44100);
+        int owner = 0;
+        engine.open(&owner, std::move(sequence));
+        engine.setLooping(c.looping);
+        EXPECT_EQ(engine.isLooping(), c.looping);
+        ASSERT_EQ(engine.lengthMs(), 500);
+        engine.play();
+
+        // 0.7 seconds of sound, in buffers that do not divide the piece evenly.
+        std::vector<int16_t> buffer(2 * 441);
+        for (int i = 0; i < 70; ++i)
+            engine.render(buffer.data(), 441);
+        EXPECT_EQ(engine.state(), c.state);
+        if (c.looping) {
+            EXPECT_EQ(engine.positionMs(), 200);
+            EXPECT_LT(engine.eventsLeft(), events);
+            EXPECT_GT(engine.eventsLeft(), 0u);
+        } else {
+            EXPECT_EQ(engine.positionMs(), 500);
+            EXPECT_EQ(engine.eventsLeft(), 0u);
+        }
+    }
+}
+
+// Looping never makes a silent piece sound: stopped or paused it holds its position, closed it
+// forgets the choice, and a piece that lasts no time at all stops instead of wrapping for ever.
+TEST(MusicEngine, ALoopingPieceStaysSilentWhenStoppedPausedOrEmpty) {
+    std::vector<int16_t> buffer(2 * 441);
+    MusicEngine engine(44100);
+    int owner = 0;
+    engine.open(&owner, parseMidi(simpleMidi({60, 64}, 0.5)));
+    engine.setLooping(true);
+    engine.play();
+    for (int i = 0; i < 10; ++i)
+        engine.render(buffer.data(), 441);
+    ASSERT_EQ(engine.positionMs(), 100);
+    for (auto hold : {&MusicEngine::stop, &MusicEngine::pause}) {
+        engine.play();
+        (engine.*hold)();
+        const MusicEngine::State held = engine.state();
+        for (int i = 0; i < 60; ++i)
+            engine.render(buffer.data(), 441);
+        EXPECT_EQ(engine.state(), held);
+        EXPECT_EQ(engine.positionMs(), 100);
+    }
+    engine.close();
+    EXPECT_FALSE(engine.isLooping());
+    EXPECT_EQ(engine.state(), MusicEngine::State::Closed);
+
+    MidiSequence empty;
+    engine.open(&owner, empty);
+    EXPECT_FALSE(engine.isLooping()); // each piece starts out playing once
+    engine.setLooping(true);
+    engine.play();
+    engine.render(buffer.data(), 441);
+    EXPECT_EQ(engine.state(), MusicEngine::State::Stopped);
+}
+
+// The player's choice reaches the piece that is open and every piece it opens later, and a piece
+// that is looping keeps the player in Playing past its end.
+TEST_F(MediaPlayer, LoopingCarriesToEveryPieceThePlayerOpens) {
+    MusicPlayer player;
+    EXPECT_FALSE(player.isLooping());
+    player.fileName = writeFile(dir.path() + "/short.mid", simpleMidi({60, 64}, 0.5));
+    player.open();
+    MusicEngine* engine = AudioSystem::instance().music();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_FALSE(engine->isLooping());
+    player.setLooping(true);
+    EXPECT_TRUE(engine->isLooping());
+    player.open(); // the same piece again, opened afresh
+    EXPECT_TRUE(engine->isLooping());
+
+    // Render by hand past the end rather than wait for the device: the mode the window reads is
+    // then certain.
+    player.play();
+    std::vector<int16_t> buffer(2 * 441);
+    for (int i = 0; i < 120; ++i)
+        engine->render(buffer.data(), 441);
+    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    EXPECT_LT(player.position(), player.length());
+
+    player.setLooping(false);
+    EXPECT_FALSE(engine->isLooping());
+    player.close();
+}

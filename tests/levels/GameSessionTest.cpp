@@ -453,3 +453,36 @@ TEST_F(GameSessionUndoTest, UndoAfterAKeyTypedDuringAReplayTakesBackThatKey) {
 }
 
 } // namespace
+
+// The stuck crates are looked for and reported at each level start, and after each push reported
+// only when the list changes: a push against the left wall, where no target is, leaves the crate stuck until
+// the level starts afresh.
+TEST_F(GameSessionTest, APushThatLosesTheLevelReportsTheStuckCrateUntilTheLevelStartsAgain) {
+    writeMap(1, "1111111\r\n1000041\r\n1020031\r\n1000001\r\n1111111\r\n");
+    std::vector<QList<int>> reports;
+    QObject::connect(&session, &GameSession::stuckCratesChanged,
+                     [&reports](const QList<int>& crates) { reports.push_back(crates); });
+    session.startLevel();
+    EXPECT_TRUE(session.stuckCrates().isEmpty());
+    press({L, L}); // walks up to the crate
+    EXPECT_EQ(reports, (std::vector<QList<int>>{{}}));
+    press({L}); // pushes it against the wall
+    ASSERT_EQ(session.state().pushCount, 1);
+    EXPECT_EQ(session.stuckCrates(), QList<int>{0});
+    press({U, L}); // walks on: the position is no better, and nothing new is reported
+    EXPECT_EQ(reports, (std::vector<QList<int>>{{}, {0}}));
+    session.startLevel();
+    EXPECT_TRUE(session.stuckCrates().isEmpty());
+    EXPECT_EQ(reports, (std::vector<QList<int>>{{}, {0}, {}}));
+}
+
+TEST_F(GameSessionTest, TakingBackThePushThatStuckACrateClearsTheWarningAndRedoBringsItBack) {
+    writeMap(1, "1111111\r\n1000041\r\n1020031\r\n1000001\r\n1111111\r\n");
+    session.startLevel();
+    press({L, L, L}); // the third key pushes the crate against the wall
+    ASSERT_EQ(session.stuckCrates(), QList<int>{0});
+    ASSERT_TRUE(session.undo());
+    EXPECT_TRUE(session.stuckCrates().isEmpty());
+    ASSERT_TRUE(session.redo());
+    EXPECT_EQ(session.stuckCrates(), QList<int>{0});
+}

@@ -628,3 +628,35 @@ TEST_F(GameTest, ClosingFreesThePiecesFirst) {
 }
 
 } // namespace
+
+// A push that loses the level: the status bar says so and the crate is outlined, and both go once
+// the level starts afresh. A walk in a lost position changes neither.
+TEST_F(GameTest, AStuckCrateIsMarkedAndTheStatusBarSaysSoUntilTheLevelStartsAgain) {
+    // Worker at (1,1), the crate below its right-hand neighbour; the bottom row has no target.
+    writeMap(1, "1111111\r\n"
+                "1300001\r\n"
+                "1020041\r\n"
+                "1000001\r\n"
+                "1111111\r\n");
+    QLabel* warning = part<StatusBar>(*form, "dxStatusBar")->stuckLabel();
+    part<QAction>(*form, "act_Refresh")->trigger();
+    ASSERT_EQ(crates(), 1);
+    EXPECT_TRUE(warning->isHidden());
+    press(Qt::Key_Right);
+    EXPECT_TRUE(warning->isHidden());
+    EXPECT_FALSE(form->boardView().crate(0).isStuck());
+
+    press(Qt::Key_Down); // the crate goes down against the bottom wall
+    ASSERT_EQ(session().state().pushCount, 1);
+    EXPECT_FALSE(warning->isHidden());
+    EXPECT_EQ(warning->text(), "A crate is stuck: undo (Ctrl+Z) or restart (F5)");
+    EXPECT_TRUE(form->boardView().crate(0).isStuck());
+    press(Qt::Key_Right);
+    EXPECT_FALSE(warning->isHidden());
+    EXPECT_TRUE(form->boardView().crate(0).isStuck());
+
+    part<QAction>(*form, "act_Refresh")->trigger();
+    EXPECT_EQ(moves(), 0);
+    EXPECT_TRUE(warning->isHidden());
+    EXPECT_FALSE(form->boardView().crate(0).isStuck());
+}
