@@ -71,6 +71,18 @@ class GameTest : public ::testing::Test {
         f.write(text);
     }
 
+    // Writes a movement file into the test's folder and opens it through the quick-access Open, as
+    // a player would: the replay starts.
+    void openMovements(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        dialogs.fileAnswers = {path};
+        part<QAction>(*form, "act_open")->trigger();
+    }
+
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(form.get(), key, modifiers);
     }
@@ -323,14 +335,7 @@ TEST_F(GameTest, UndoAndRedoKeysMoveTheWorkerBackAndForthAndTheButtonsFollow) {
 
 TEST_F(GameTest, UndoDuringAReplayStopsTheReplay) {
     part<QAction>(*form, "act_Refresh")->trigger();
-    const QString path = dir.filePath("walk.cwm");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(3, char(39)));
-    }
-    dialogs.fileAnswers = {path};
-    part<QAction>(*form, "act_open")->trigger();
+    openMovements("walk.cwm", QByteArray(3, char(39)));
     form->replayStep();
     form->replayStep();
     EXPECT_EQ(worker(), QPoint(3, 1));
@@ -342,14 +347,7 @@ TEST_F(GameTest, UndoDuringAReplayStopsTheReplay) {
 
 TEST_F(GameTest, ALevelStartEndsARunningReplay) {
     part<QAction>(*form, "act_Refresh")->trigger();
-    const QString path = dir.filePath("walk.cwm");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(3, char(39)));
-    }
-    dialogs.fileAnswers = {path};
-    part<QAction>(*form, "act_open")->trigger();
+    openMovements("walk.cwm", QByteArray(3, char(39)));
     form->replayStep();
     EXPECT_EQ(worker(), QPoint(2, 1));
     part<QAction>(*form, "act_Refresh")->trigger();
@@ -489,14 +487,8 @@ TEST_F(GameTest, SavedMovementsHoldEveryRecordedByte) {
 
 TEST_F(GameTest, ReplayMovesWithoutCountingRecordingOrCompleting) {
     part<QAction>(*form, "act_Refresh")->trigger();
-    const QString path = dir.filePath("solution.cwm");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\x28\x07\x27", 3)); // down, a byte that is no key, right: solves the level
-    }
-    dialogs.fileAnswers = {path};
-    part<QAction>(*form, "act_open")->trigger();
+    // Down, a byte that is no key, right: solves the level.
+    openMovements("solution.cwm", QByteArray("\x28\x07\x27", 3));
     EXPECT_EQ(dialogs.fileFilters.last(), "cratewright movements (*.cwm)");
     EXPECT_TRUE(part<QTimer>(*form, "Timer_replay")->isActive());
     EXPECT_EQ(part<QTimer>(*form, "Timer_replay")->interval(), 500);
