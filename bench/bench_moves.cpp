@@ -1,24 +1,10 @@
 // Benchmarks of one key press through the move rules: a walk, a push, a refused push and a key
 // on a crowded level, each as the window's key handler computes it.
-#include "board/MapFile.h"
-#include "board/MoveRules.h"
+#include "Warehouse.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// A warehouse with a crowd of crates, so the crate look-up and the completion test have work.
-const char* const kWarehouse = "1111111111111111111111111111111\n"
-                               "1000000000000000000000000000001\n"
-                               "1022222222220000000444444444401\n"
-                               "1000000000000000000000000000001\n"
-                               "1022222222220003000444444444401\n"
-                               "1000000000000000000000000000001\n"
-                               "1111111111111111111111111111111\n";
-
-LevelState warehouse() {
-    return startLevelState(parseMapLevel(kWarehouse));
-}
 
 // Walking left and right in the open: the cheapest accepted key.
 void BM_WalkKey(benchmark::State& s) {

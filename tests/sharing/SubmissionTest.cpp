@@ -46,6 +46,14 @@ class SharingSubmissionTest : public ::testing::Test {
         return {server.url(QStringLiteral("/submit.php")), timeoutMs};
     }
 
+    // Hands the server its script, with each "U" of a reply standing for the server's own upload
+    // address, which is only known once the server listens.
+    static void scriptWithUploadAddress(LocalHttpServer& server, std::vector<ScriptedResponse> script) {
+        for (ScriptedResponse& r : script)
+            r.body.replace("U", server.url("/up").toLatin1());
+        server.script(script);
+    }
+
     // Runs one submission to its end and returns its result text.
     QString run(const Submission& s, const SubmitSettings& settings, const QString& temp = QString()) {
         SubmissionClient client(s, temp.isEmpty() ? tempDir() : temp, settings);
@@ -308,10 +316,7 @@ TEST_F(SharingSubmissionTest, FailuresEndInTheirNumberedText) {
     };
     for (const Case& c : cases) {
         LocalHttpServer server;
-        std::vector<ScriptedResponse> script = c.script;
-        for (ScriptedResponse& r : script)
-            r.body.replace("U", server.url("/up").toLatin1());
-        server.script(script);
+        scriptWithUploadAddress(server, c.script);
         const SubmitSettings settings{c.endpoint.isEmpty() ? server.url("/submit.php") : c.endpoint,
                                       c.timeoutMs};
 
@@ -346,10 +351,7 @@ TEST_F(SharingSubmissionTest, QuittingGivesUpARunningSubmissionAtOnce) {
     };
     for (const Case& c : cases) {
         LocalHttpServer server;
-        std::vector<ScriptedResponse> script = c.script;
-        for (ScriptedResponse& r : script)
-            r.body.replace("U", server.url("/up").toLatin1());
-        server.script(script);
+        scriptWithUploadAddress(server, c.script);
         SubmissionClient client(tomsSubmission(), tempDir(), to(server));
         std::optional<QString> result;
         QObject::connect(&client, &SubmissionClient::finished, [&](const QString& text) { result = text; });
@@ -410,10 +412,7 @@ TEST_F(SharingSubmissionTest, ARequestTheServerClosesUnansweredIsNeverSentAgain)
     };
     for (const Case& c : cases) {
         LocalHttpServer server;
-        std::vector<ScriptedResponse> script = c.script;
-        for (ScriptedResponse& r : script)
-            r.body.replace("U", server.url("/up").toLatin1());
-        server.script(script);
+        scriptWithUploadAddress(server, c.script);
 
         const QString result = run(tomsSubmission(), to(server));
         ASSERT_TRUE(result.startsWith(c.prefix)) << c.name << ": " << result.toStdString();
@@ -447,10 +446,7 @@ TEST_F(SharingSubmissionTest, TheStatusDecidesBeforeTheCapOnTheReplysLength) {
     };
     for (const Case& c : cases) {
         LocalHttpServer server;
-        std::vector<ScriptedResponse> script = c.script;
-        for (ScriptedResponse& r : script)
-            r.body.replace("U", server.url("/up").toLatin1());
-        server.script(script);
+        scriptWithUploadAddress(server, c.script);
         EXPECT_EQ(run(tomsSubmission(), to(server)), c.result) << c.name;
         EXPECT_EQ(server.requests().size(), c.requests) << c.name;
     }
