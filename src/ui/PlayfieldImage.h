@@ -12,8 +12,6 @@ class PlayfieldImage : public QWidget {
     // The surface shown.
     const QImage& picture() const { return m_picture; }
     void setPicture(const QImage& picture);
-    // The surface's pixel memory, which the map reader writes directly; call update() after writing.
-    uchar* pixels() { return m_picture.bits(); }
 
   signals:
     // A mouse button went down on the playfield or on a piece over it (the pieces let clicks through).

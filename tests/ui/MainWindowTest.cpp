@@ -161,13 +161,15 @@ TEST_F(MainWindowTest, LevelMenuListsTwentyOneLevelsWithOnlyTheFirstOpen) {
 
 TEST_F(MainWindowTest, StartingALevelDrawsItOnAFreshSurface) {
     // Scribble into the surface, then start level 1, whose map leaves the corners empty.
-    part<PlayfieldImage>(*form, "Image")->pixels()[0] = 0;
-    part<PlayfieldImage>(*form, "Image")->pixels()[3 * (1024 * 639 + 1023)] = 0;
+    PlayfieldImage* playfield = part<PlayfieldImage>(*form, "Image");
+    QImage scribbled = playfield->picture();
+    scribbled.bits()[0] = 0;
+    scribbled.bits()[3 * (1024 * 639 + 1023)] = 0;
+    playfield->setPicture(scribbled);
     form->restartLevel();
-    EXPECT_TRUE(isCream(part<PlayfieldImage>(*form, "Image")->picture(), 0, 0));
-    EXPECT_TRUE(isCream(part<PlayfieldImage>(*form, "Image")->picture(), 1023, 639));
-    EXPECT_FALSE(isCream(part<PlayfieldImage>(*form, "Image")->picture(), 13 * 32 + 16, 6 * 32 + 16))
-        << "a wall of level 1";
+    EXPECT_TRUE(isCream(playfield->picture(), 0, 0));
+    EXPECT_TRUE(isCream(playfield->picture(), 1023, 639));
+    EXPECT_FALSE(isCream(playfield->picture(), 13 * 32 + 16, 6 * 32 + 16)) << "a wall of level 1";
 }
 
 TEST_F(MainWindowTest, CloseCommandAsksFirst) {
