@@ -429,13 +429,19 @@ TEST_F(MediaPlayer, LoopingCarriesToEveryPieceThePlayerOpens) {
     player.open(); // the same piece again, opened afresh
     EXPECT_TRUE(engine->isLooping());
 
-    // Render by hand past the end rather than wait for the device: the mode the window reads is
-    // then certain.
+    // The device's own thread plays it past its end: the piece wraps to its beginning and the
+    // player never reads Stopped. (Rendering by hand here would race the device's thread.)
     player.play();
-    std::vector<int16_t> buffer(2 * 441);
-    for (int i = 0; i < 120; ++i)
-        engine->render(buffer.data(), 441);
-    EXPECT_EQ(player.mode(), PlayerMode::Playing);
+    bool wrapped = false;
+    int64_t last = player.position();
+    for (int waited = 0; waited < 3000 && !wrapped; waited += 10) {
+        pauseFor(10);
+        ASSERT_EQ(player.mode(), PlayerMode::Playing);
+        const int64_t now = player.position();
+        wrapped = now < last;
+        last = now;
+    }
+    EXPECT_TRUE(wrapped);
     EXPECT_LT(player.position(), player.length());
 
     player.setLooping(false);
