@@ -1,7 +1,7 @@
 // Benchmark of the level solver on each of the 21 shipped levels, with the length of the solution
 // it finds (moves and pushes) and the positions it stored as counters.
-#include "Solver.h"
-#include "SolverLevel.h"
+#include "solver/Solver.h"
+#include "solver/SolverLevel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,14 @@
 // The game session: level start, keys, counting, recording, replay, completion and level codes.
 #include "levels/GameSession.h"
 
+#include "solver/HintSearch.h"
+
 #include <exception>
 #include <utility>
 
 GameSession::GameSession(QString dataDirectory, QObject* parent)
-    : QObject(parent), m_codes(decodeLevelCodes()) {
+    : QObject(parent), m_hintSearch(new HintSearch(this)), m_codes(decodeLevelCodes()) {
+    connect(m_hintSearch, &HintSearch::finished, this, &GameSession::showHint);
     setDataDirectory(std::move(dataDirectory));
     m_unlocked.set(kFirstLevel);
 }
@@ -48,6 +51,7 @@ void GameSession::startMapFile(const QString& path) {
     m_recording.emplace();
     m_inputLocked = false;
     clearUndoHistory();
+    dropHint();
     emit levelStarted(m_level);
     emit moveCountChanged(0);
     analyseLevel();
@@ -92,6 +96,7 @@ void GameSession::applyKey(GameKey key, bool replaying, qint64 recordingPosition
 }
 
 void GameSession::showMove(const MoveResult& result) {
+    dropHint();
     if (result.pushed) emit cratePushed(result.crate, result.crateTo);
     emit workerMoved(result.worker, result.facing, !result.pushed);
     if (result.pushed) updateStuckCrates();
@@ -117,6 +122,7 @@ bool GameSession::undo() {
     m_state.takeBack(move.key, move.crate, move.facingBefore, move.counted);
     m_recording->truncate(move.recordingPosition);
     m_redoMoves.push_back(move);
+    dropHint();
     emit moveTakenBack(m_state.worker, m_state.facing, move.crate, crateFrom);
     // Taking back a push may free the crate it had stuck.
     if (move.crate >= 0) updateStuckCrates();
@@ -207,4 +213,73 @@ void GameSession::updateStuckCrates(bool always) {
     if (!always && crates == m_stuckCrates) return;
     m_stuckCrates = std::move(crates);
     emit stuckCratesChanged(m_stuckCrates);
+}
+
+void GameSession::askForHint() {
+    if (m_inputLocked || !m_recording || m_hintStatus == HintStatus::Searching) return;
+    if (m_state.crates.empty() || m_state.solved()) return;
+    if (m_hintStatus == HintStatus::Shown) {
+        // The keys leave the hint behind with the first step, so they are taken out of it first.
+        const std::vector<GameKey> keys = std::move(m_hint.keys);
+        for (const GameKey key : keys) {
+            const int before = m_state.moveCount;
+            press(key);
+            // The hint was made for this very position, so the rules accept every key; a refusal
+            // would mean the position changed under it, and the rest is dropped.
+            if (m_state.moveCount == before) break;
+        }
+        return;
+    }
+    // Keys still waiting in a replay would move the pieces away from what the hint is about.
+    m_recording->truncate(m_recording->position());
+    if (!m_stuckCrates.isEmpty()) {
+        // The position is proven lost already: no search needed.
+        Hint lost;
+        lost.outcome = Hint::Outcome::Lost;
+        showHint(lost);
+        return;
+    }
+    setHintStatus(HintStatus::Searching);
+    m_hintSearch->start(m_state);
+}
+
+bool GameSession::cancelHintSearch() {
+    if (m_hintStatus != HintStatus::Searching) return false;
+    m_hintSearch->cancel();
+    setHintStatus(HintStatus::None);
+    return true;
+}
+
+void GameSession::setHintOptions(const solve::SolverOptions& options) {
+    m_hintSearch->setOptions(options);
+}
+
+void GameSession::showHint(const Hint& hint) {
+    switch (hint.outcome) {
+    case Hint::Outcome::Found:
+        m_hint = hint;
+        setHintStatus(HintStatus::Shown);
+        return;
+    case Hint::Outcome::Lost:
+        setHintStatus(HintStatus::Lost);
+        return;
+    case Hint::Outcome::NotFoundInTime:
+        setHintStatus(HintStatus::NotFoundInTime);
+        return;
+    case Hint::Outcome::Cancelled:
+        setHintStatus(HintStatus::None);
+        return;
+    }
+}
+
+void GameSession::setHintStatus(HintStatus status) {
+    if (status != HintStatus::Shown) m_hint = Hint();
+    if (status == m_hintStatus && status != HintStatus::Shown) return;
+    m_hintStatus = status;
+    emit hintChanged(status);
+}
+
+void GameSession::dropHint() {
+    m_hintSearch->cancel();
+    setHintStatus(HintStatus::None);
 }

@@ -7,6 +7,7 @@
 #include "board/MoveRules.h"
 #include "levels/LevelCodes.h"
 #include "recordings/MovementRecording.h"
+#include "solver/Hint.h"
 
 #include <QList>
 #include <QObject>
@@ -19,6 +20,8 @@
 // The one place where the game's rules run. The main window shows the session and forwards the
 // player's keys to it; the level checker and the tests drive it the same way. It reports what
 // happens through its signals, in the order the player should see and hear it.
+class HintSearch;
+
 class GameSession : public QObject {
     Q_OBJECT
   public:
@@ -115,6 +118,43 @@ class GameSession : public QObject {
     // The list of stuck crates changed, or a level started; empty when the position is not known
     // to be lost.
     void stuckCratesChanged(QList<int> crates);
+
+    // Hints: the next push of a solution from the current position, found on a worker thread.
+  public:
+    enum class HintStatus {
+        None,           // no hint asked for this position
+        Searching,      // the solver is at work
+        Shown,          // hint() holds the next push
+        Lost,           // no solution exists from this position
+        NotFoundInTime, // the solver gave up before it found one
+    };
+    Q_ENUM(HintStatus)
+    HintStatus hintStatus() const { return m_hintStatus; }
+    // The hint for the current position while hintStatus() is Shown.
+    const Hint& hint() const { return m_hint; }
+    // The player's hint key. With a hint shown, walks the worker to its crate and makes its push,
+    // counted and recorded like keys of the player. Otherwise starts looking for one (a replay in
+    // progress ends first, since its next keys would move the pieces away from the hint). Does
+    // nothing while a search runs, before the first level and when the level is solved.
+    void askForHint();
+    // Stops a search in progress and forgets it. False when there was none.
+    bool cancelHintSearch();
+    // The limits of each hint search; hintSolverOptions() unless changed.
+    void setHintOptions(const solve::SolverOptions& options);
+  signals:
+    // The hint status changed. Every change of the position (a move, an undo or redo, a level
+    // start) drops a hint and cancels a search.
+    void hintChanged(GameSession::HintStatus status);
+
+  private:
+    void showHint(const Hint& hint);
+    void setHintStatus(HintStatus status);
+    // The position changed: a hint for the old one no longer applies.
+    void dropHint();
+
+    HintSearch* m_hintSearch;
+    HintStatus m_hintStatus = HintStatus::None;
+    Hint m_hint;
 
   private:
     // Reads the new level's dead squares and looks at its first position.

@@ -1,9 +1,9 @@
 // Tests of the level solver: small hand-made boards, deadlock detection, the reasons it gives up,
 // and agreement with an exhaustive search on random small boards.
-#include "Solver.h"
-#include "PushBoard.h"
-#include "SolverLevel.h"
+#include "solver/Solver.h"
 #include "SolverTestSupport.h"
+#include "solver/PushBoard.h"
+#include "solver/SolverLevel.h"
 
 #include <gtest/gtest.h>
 

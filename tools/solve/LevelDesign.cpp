@@ -1,7 +1,7 @@
 // Level designs: reading the design file, placing crates by backward pulls and centring the map.
 #include "LevelDesign.h"
 
-#include "PushBoard.h"
+#include "solver/PushBoard.h"
 
 #include "shell/Exception.h"
 

@@ -2,8 +2,8 @@
 // from their targets, and the finished map text centred in the playfield.
 #pragma once
 
-#include "Solver.h"
-#include "SolverLevel.h"
+#include "solver/Solver.h"
+#include "solver/SolverLevel.h"
 
 #include <QByteArray>
 #include <QString>

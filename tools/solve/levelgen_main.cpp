@@ -1,6 +1,6 @@
 // cratewright-levelgen: turns the level designs into the game's map files and their solutions.
 #include "LevelDesign.h"
-#include "Solver.h"
+#include "solver/Solver.h"
 
 #include "recordings/MovementRecording.h"
 #include "shell/Exception.h"

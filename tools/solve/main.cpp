@@ -1,6 +1,6 @@
 // cratewright-solve: solves a level map and writes the solution as a movement file.
-#include "Solver.h"
-#include "SolverLevel.h"
+#include "solver/Solver.h"
+#include "solver/SolverLevel.h"
 
 #include "recordings/MovementRecording.h"
 #include "shell/Exception.h"

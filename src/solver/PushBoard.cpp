@@ -1,5 +1,5 @@
 // The solver's compact board: the worker's area, the targets and the crates of a level.
-#include "PushBoard.h"
+#include "solver/PushBoard.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,10 +1,11 @@
 // The Sokoban solver behind cratewright-solve: a best-first search over crate pushes.
 #pragma once
 
-#include "SolverLevel.h"
+#include "solver/SolverLevel.h"
 
 #include <QByteArray>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,8 @@ struct SolverOptions {
     // Positions the first, push-optimal pass may keep before the search turns to a weighted pass
     // that finds a longer solution much sooner. Zero skips the optimal pass.
     std::size_t optimalStates = 1'500'000;
+    // When set, the search gives up as soon as it reads true: another thread may ask it to stop.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class SolveOutcome {
@@ -27,6 +30,7 @@ enum class SolveOutcome {
     NoSolution, // proved: the level cannot be solved
     TimeLimit,  // gave up when the time ran out
     StateLimit, // gave up when the positions filled the memory allowed
+    Cancelled,  // stopped when asked to
 };
 
 struct SolveResult {

@@ -1,8 +1,8 @@
 // The push search: A* over crate pushes with a matching lower bound, deadlock pruning and a
 // transposition table keyed on the crates and the worker's region, then the walk between pushes.
-#include "Solver.h"
+#include "solver/Solver.h"
 
-#include "PushBoard.h"
+#include "solver/PushBoard.h"
 
 #include <algorithm>
 #include <array>
@@ -127,13 +127,14 @@ const Zobrist& zobrist() {
 
 class Search {
   public:
-    enum class End { Solved, Exhausted, TimeLimit, StateLimit };
+    enum class End { Solved, Exhausted, TimeLimit, StateLimit, Cancelled };
 
-    Search(const PushBoard& board, std::size_t stateLimit, Clock::time_point deadline, int weight)
+    Search(const PushBoard& board, std::size_t stateLimit, Clock::time_point deadline, int weight,
+           const std::atomic<bool>* cancel)
         : m_board(board), m_count(static_cast<int>(board.crates().size())), m_stateLimit(stateLimit),
-          m_deadline(deadline), m_weight(weight), m_bound(board), m_crateMap(PushBoard::Cells, 0),
-          m_stamp(PushBoard::Cells, 0), m_reachMap(PushBoard::Cells, 0), m_corral(PushBoard::Cells, 0),
-          m_fence(PushBoard::Cells, 0) {
+          m_deadline(deadline), m_cancel(cancel), m_weight(weight), m_bound(board),
+          m_crateMap(PushBoard::Cells, 0), m_stamp(PushBoard::Cells, 0), m_reachMap(PushBoard::Cells, 0),
+          m_corral(PushBoard::Cells, 0), m_fence(PushBoard::Cells, 0) {
         for (int cell = 0; cell < PushBoard::Cells; ++cell)
             if (board.isWall(cell)) m_stamp[static_cast<std::size_t>(cell)] = WallStamp;
     }
@@ -160,6 +161,7 @@ class Search {
             }
             // Reading the clock costs far less than an expansion, even on the smallest board.
             if (Clock::now() >= m_deadline) return End::TimeLimit;
+            if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return End::Cancelled;
             // A node counts pushes in 16 bits; a path that long is given up rather than wrapped.
             if (node.g >= DeadEnd - 1) {
                 m_cutShort = true;
@@ -557,6 +559,7 @@ class Search {
     const int m_count;
     const std::size_t m_stateLimit;
     const Clock::time_point m_deadline;
+    const std::atomic<bool>* m_cancel;
     const int m_weight;
     MatchingBound m_bound;
 
@@ -678,7 +681,7 @@ SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
     if (options.optimalStates < options.maxStates) passes.push_back({options.maxStates, 3});
 
     for (std::size_t p = 0; p < passes.size(); ++p) {
-        Search search(board, passes[p].states, deadline, passes[p].weight);
+        Search search(board, passes[p].states, deadline, passes[p].weight, options.cancel);
         const Search::End end = search.run();
         result.states += search.states();
         switch (end) {
@@ -694,6 +697,8 @@ SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
             return finish(SolveOutcome::NoSolution);
         case Search::End::TimeLimit:
             return finish(SolveOutcome::TimeLimit);
+        case Search::End::Cancelled:
+            return finish(SolveOutcome::Cancelled);
         case Search::End::StateLimit:
             if (p + 1 == passes.size()) return finish(SolveOutcome::StateLimit);
             break;
@@ -716,6 +721,8 @@ std::string SolveResult::summary(const SolverOptions& options) const {
     case SolveOutcome::StateLimit:
         return "gave up: the memory limit of " + std::to_string(options.maxStates) +
                " positions was reached (" + figures + ")";
+    case SolveOutcome::Cancelled:
+        return "stopped before the end (" + figures + ")";
     }
     return {};
 }

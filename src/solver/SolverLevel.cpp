@@ -1,5 +1,5 @@
 // Reading level maps into the solver's view of a level, with the game's own map reader.
-#include "SolverLevel.h"
+#include "solver/SolverLevel.h"
 
 #include "board/MapFile.h"
 

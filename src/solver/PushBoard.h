@@ -1,8 +1,8 @@
 // The solver's compact board: the level's walls, targets and crates over the game's deadlock tests.
 #pragma once
 
-#include "SolverLevel.h"
 #include "board/Deadlocks.h"
+#include "solver/SolverLevel.h"
 
 #include <array>
 #include <cstdint>
