@@ -45,6 +45,7 @@ BoardView::BoardView(const GameSession& session, QWidget* window, PlayfieldImage
     connect(&session, &GameSession::stuckCratesChanged, this, [this](const QList<int>& crates) {
         guarded(this, [this, &crates] { markStuckCrates(crates); });
     });
+    connect(&session, &GameSession::hintChanged, this, [this] { guarded(this, [this] { markHint(); }); });
 }
 
 BoardView::~BoardView() {
@@ -133,4 +134,13 @@ void BoardView::takeBackMove(Cell worker, std::optional<Direction> facing, int c
 void BoardView::markStuckCrates(const QList<int>& crates) {
     for (int i = 0; i < crateCount(); ++i)
         if (m_crates[static_cast<size_t>(i)]) m_crates[static_cast<size_t>(i)]->setStuck(crates.contains(i));
+}
+
+void BoardView::markHint() {
+    const bool shown = m_session.hintStatus() == GameSession::HintStatus::Shown;
+    const int hinted = shown ? m_session.hint().crate : -1;
+    for (int i = 0; i < crateCount(); ++i)
+        if (m_crates[static_cast<size_t>(i)])
+            m_crates[static_cast<size_t>(i)]->setHint(i == hinted ? std::optional(m_session.hint().direction)
+                                                                  : std::nullopt);
 }

@@ -42,6 +42,8 @@ class BoardView : public QObject {
     void takeBackMove(Cell worker, std::optional<Direction> facing, int crate, Cell crateCell);
     // Outlines the crates the session found stuck and clears the outline of all the others.
     void markStuckCrates(const QList<int>& crates);
+    // Marks the crate of the hint the session shows, and no other.
+    void markHint();
     void deleteCrates();
     // Shows an error of the view the way the map reader's errors are shown.
     void reportError(std::exception& error);

@@ -56,15 +56,35 @@ void CrateSprite::setStuck(bool stuck) {
     update();
 }
 
+void CrateSprite::setHint(std::optional<Direction> direction) {
+    if (direction == m_hint) return;
+    m_hint = direction;
+    update();
+}
+
 void CrateSprite::paintEvent(QPaintEvent* event) {
     guarded(this, [this, event] {
         PieceSprite::paintEvent(event);
-        if (!m_stuck) return;
+        if (!m_stuck && !m_hint) return;
         QPainter painter(this);
         // Two pixels wide, inside the sprite, so the outline never spills onto the neighbours.
-        painter.setPen(QPen(Qt::red, 2));
+        painter.setPen(QPen(QColor::fromRgb(m_stuck ? kStuckColour : kHintColour), 2));
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        if (m_hint) paintHintArrow(painter, *m_hint);
     });
+}
+
+void CrateSprite::paintHintArrow(QPainter& painter, Direction direction) const {
+    // Drawn pointing right on a unit square, then turned the way the crate will go.
+    const qreal side = width();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(side / 2, side / 2);
+    painter.rotate(90.0 * (static_cast<int>(direction) + 2)); // Left is 0, Up 1, Right 2, Down 3
+    painter.scale(side / 32.0, side / 32.0);
+    const QPointF arrow[] = {{-10, -4}, {1, -4}, {1, -10}, {11, 0}, {1, 10}, {1, 4}, {-10, 4}};
+    painter.setPen(QPen(QColor(20, 70, 20), 1.5));
+    painter.setBrush(QColor(255, 236, 64));
+    painter.drawPolygon(arrow, std::size(arrow));
 }
 
 WorkerSprite::WorkerSprite(QWidget* owner, QPoint boardOrigin, const std::array<QImage, 4>& frames)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class Bitmap;
+class QPainter;
 
 // A picture laid over the playfield at the pixel place of its board cell. Sprites know nothing of
 // the rules: the board view places them where the game session says the pieces stand.
@@ -50,14 +51,24 @@ class CrateSprite : public PieceSprite {
     // A stuck crate can never reach a target again; it is outlined in red so the player sees which.
     bool isStuck() const { return m_stuck; }
     void setStuck(bool stuck);
+    // The crate a hint says to push next: outlined in green, with an arrow the way it goes.
+    std::optional<Direction> hint() const { return m_hint; }
+    void setHint(std::optional<Direction> direction);
+
+    // The colours of the marks, as they stand on the screen.
+    static constexpr QRgb kStuckColour = 0xffff0000;
+    static constexpr QRgb kHintColour = 0xff00c800;
 
   protected:
     const QImage& currentPicture() const override { return m_picture; }
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void paintHintArrow(QPainter& painter, Direction direction) const;
+
     QImage m_picture;
     bool m_stuck = false;
+    std::optional<Direction> m_hint;
 };
 
 // The worker: four frames, facing left, up, right and down. Until it first faces a way it is not

@@ -12,6 +12,7 @@
 #include "shell/Settings.h"
 #include "ui/EffectLabel.h"
 #include "ui/FocusKeeper.h"
+#include "ui/HintDisplay.h"
 #include "ui/MixerLines.h"
 #include "ui/PlayerDetails.h"
 #include "ui/PlayfieldImage.h"
@@ -78,6 +79,12 @@ void MainWindow::createActions() {
     m_redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     m_redoAction->setToolTip(QStringLiteral("Redo (Ctrl+Y)"));
+    m_hintAction = make("act_hint", QStringLiteral("Hint"), QKeySequence(Qt::Key_H));
+    m_hintAction->setToolTip(QStringLiteral("Hint (H): shows the next push; H again makes it"));
+    // Esc belongs to this action only while the solver is at work (see HintDisplay).
+    m_stopHintAction =
+        make("act_stop_hint", QStringLiteral("Stop Looking for a Hint"), QKeySequence(Qt::Key_Escape));
+    m_stopHintAction->setEnabled(false);
     // Nothing can be undone or redone until the player has moved.
     m_undoAction->setEnabled(false);
     m_redoAction->setEnabled(false);
@@ -89,6 +96,7 @@ void MainWindow::createActions() {
     connect(m_saveAction, &QAction::triggered, this, [this] { guarded(this, [this] { saveMovements(); }); });
     connect(m_undoAction, &QAction::triggered, this, [this] { guarded(this, [this] { undoMove(); }); });
     connect(m_redoAction, &QAction::triggered, this, [this] { guarded(this, [this] { redoMove(); }); });
+    connect(m_hintAction, &QAction::triggered, this, [this] { guarded(this, [this] { askForHint(); }); });
 
     m_openAction->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     m_saveAction->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -108,6 +116,7 @@ void MainWindow::createComponents() {
     m_ribbon->addQuickAccessButton(QStringLiteral("dxBarButton7"), m_closeAction);
     m_ribbon->addQuickAccessButton(QStringLiteral("dxUndo"), m_undoAction);
     m_ribbon->addQuickAccessButton(QStringLiteral("dxRedo"), m_redoAction);
+    m_ribbon->addQuickAccessButton(QStringLiteral("dxHint"), m_hintAction);
 
     m_intro = new EffectLabel(QStringLiteral("PRESS F5 to START !!!"), this);
     m_intro->setObjectName(QStringLiteral("lblIntro"));
@@ -145,9 +154,9 @@ void MainWindow::createComponents() {
 }
 
 void MainWindow::createRibbonParts() {
-    m_settingsRibbon = new SettingsRibbon(
-        this, m_ribbon, m_statusBar, m_levelPopup,
-        {m_openAction, m_saveAction, m_restartAction, m_closeAction, m_undoAction, m_redoAction});
+    m_settingsRibbon = new SettingsRibbon(this, m_ribbon, m_statusBar, m_levelPopup,
+                                          {m_openAction, m_saveAction, m_restartAction, m_closeAction,
+                                           m_undoAction, m_redoAction, m_hintAction});
     auto* focusKeeper = new FocusKeeper(this);
     connect(m_settingsRibbon, &SettingsRibbon::itemUsed, focusKeeper,
             [this, focusKeeper] { guarded(this, [focusKeeper] { focusKeeper->restart(); }); });
@@ -194,6 +203,8 @@ void MainWindow::createGame() {
         m_boardView = new BoardView(m_session, this, m_playfield, m_statusBar, m_dataDirectory);
     });
     runCreationStep([this] { new StuckWarning(m_session, m_statusBar, this); });
+    runCreationStep(
+        [this] { new HintDisplay(m_session, m_statusBar, m_stopHintAction, m_minimizeAction, this); });
     runCreationStep([this] {
         m_levelMenu = new LevelMenu(m_levelPopup, m_session);
         connect(m_levelMenu, &LevelMenu::levelChosen, this,

@@ -62,6 +62,8 @@ class MainWindow : public QWidget {
     // Takes back the last move; a replay in progress ends first.
     void undoMove();
     void redoMove();
+    // The hint key: looks for the next push, or makes the one shown; a replay in progress ends first.
+    void askForHint();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +105,8 @@ class MainWindow : public QWidget {
     QAction* m_saveAction = nullptr;     // "act_Save_File"
     QAction* m_undoAction = nullptr;     // "act_undo", Ctrl+Z and Backspace
     QAction* m_redoAction = nullptr;     // "act_redo", Ctrl+Y and Ctrl+Shift+Z
+    QAction* m_hintAction = nullptr;     // "act_hint", H
+    QAction* m_stopHintAction = nullptr; // "act_stop_hint", Esc while the solver looks for a hint
 
     Settings& m_settings;
     MusicPlayer m_music;

@@ -174,6 +174,12 @@ void MainWindow::redoMove() {
     m_session.redo();
 }
 
+void MainWindow::askForHint() {
+    // The session drops the keys a replay has not played yet; the timer stops with them.
+    m_replayTimer->stop();
+    m_session.askForHint();
+}
+
 void MainWindow::completeLevel(int level, const QString& nextCode) {
     // A closed player (its piece could not be opened) has no music to stop.
     if (m_music.isOpen()) m_music.stop();

@@ -38,6 +38,7 @@ SettingsRibbon::SettingsRibbon(QWidget* window, Ribbon* ribbon, StatusBar* statu
     quickAccess.close->setIcon(m_smallImages->icon(1));
     if (quickAccess.undo) quickAccess.undo->setIcon(m_smallImages->icon(16));
     if (quickAccess.redo) quickAccess.redo->setIcon(m_smallImages->icon(17));
+    if (quickAccess.hint) quickAccess.hint->setIcon(m_smallImages->icon(18));
     if (auto* quickBar = m_ribbon->findChild<QWidget*>(QStringLiteral("RibbonBar")))
         for (QToolButton* button :
              quickBar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))

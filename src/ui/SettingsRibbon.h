@@ -28,6 +28,7 @@ struct QuickAccessActions {
     QAction* close = nullptr;
     QAction* undo = nullptr;
     QAction* redo = nullptr;
+    QAction* hint = nullptr;
 };
 
 // Builds the groups of the "Settings" tab into the window's ribbon: the colour schemes and the frame

@@ -76,7 +76,7 @@ void LevelButton::mousePressEvent(QMouseEvent* event) {
 
 StatusBar::StatusBar(QWidget* parent)
     : QWidget(parent), m_makerLink(new StatusLink(this)), m_moves(new QLabel(this)),
-      m_levels(new LevelButton(this)), m_stuck(new QLabel(this)),
+      m_levels(new LevelButton(this)), m_stuck(new QLabel(this)), m_hint(new QLabel(this)),
       m_scheme(&ColorScheme::byName(QStringLiteral("Blue"))) {
     setObjectName(QStringLiteral("dxStatusBar"));
     setFocusPolicy(Qt::NoFocus);
@@ -132,6 +132,9 @@ StatusBar::StatusBar(QWidget* parent)
     m_stuck->setText(QStringLiteral("A crate is stuck: undo (Ctrl+Z) or restart (F5)"));
     m_stuck->hide();
     layout->addWidget(m_stuck);
+    m_hint->setObjectName(QStringLiteral("dxHint"));
+    m_hint->hide();
+    layout->addWidget(m_hint);
     layout->addStretch(1);
     setScheme(*m_scheme);
 }
@@ -141,7 +144,14 @@ void StatusBar::setMoveCount(int moves) {
 }
 
 void StatusBar::setStuckWarning(bool shown) {
-    m_stuck->setVisible(shown);
+    m_stuckShown = shown;
+    m_stuck->setVisible(shown && m_hint->isHidden());
+}
+
+void StatusBar::setHintText(const QString& text) {
+    m_hint->setText(text);
+    m_hint->setVisible(!text.isEmpty());
+    m_stuck->setVisible(m_stuckShown && text.isEmpty());
 }
 
 void StatusBar::setScheme(const ColorScheme& scheme) {

@@ -58,6 +58,10 @@ class StatusBar : public QWidget {
     // The warning that the position is lost, shown after the level button; hidden until needed.
     QLabel* stuckLabel() const { return m_stuck; }
     void setStuckWarning(bool shown);
+    // What the hint key found, in the same place; while it shows, the stuck warning waits behind it.
+    // Empty text hides it.
+    QLabel* hintLabel() const { return m_hint; }
+    void setHintText(const QString& text);
 
     void setScheme(const ColorScheme& scheme);
     const ColorScheme& scheme() const { return *m_scheme; }
@@ -75,6 +79,8 @@ class StatusBar : public QWidget {
     QLabel* m_moves;
     LevelButton* m_levels;
     QLabel* m_stuck;
+    QLabel* m_hint;
+    bool m_stuckShown = false;
     // The three panels, each showing one bar of the bar manager.
     QWidget* m_makerPanel;
     QWidget* m_movesPanel;

@@ -652,3 +652,75 @@ TEST_F(GameTest, AStuckCrateIsMarkedAndTheStatusBarSaysSoUntilTheLevelStartsAgai
     EXPECT_TRUE(warning->isHidden());
     EXPECT_FALSE(form->boardView().crate(0).isStuck());
 }
+
+// The hint key in the window: the search shows in the status bar and Esc stops it without
+// minimising the window; the hint marks its crate with the way it goes, and H again makes the push.
+TEST_F(GameTest, TheHintKeyShowsThePushAndMakesItAndEscStopsTheSearch) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QLabel* hint = part<StatusBar>(*form, "dxStatusBar")->hintLabel();
+    part<QAction>(*form, "act_Refresh")->trigger();
+    EXPECT_TRUE(hint->isHidden());
+
+    // The result of a search comes through the event loop, so right after the key it is still running.
+    press(Qt::Key_H);
+    EXPECT_EQ(session().hintStatus(), GameSession::HintStatus::Searching);
+    EXPECT_EQ(hint->text(), "Looking for a hint… (Esc stops)");
+    EXPECT_FALSE(hint->isHidden());
+    press(Qt::Key_Escape);
+    EXPECT_EQ(session().hintStatus(), GameSession::HintStatus::None);
+    EXPECT_TRUE(hint->isHidden());
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(part<QAction>(*form, "act_minimize")->isEnabled()) << "Esc minimises again";
+
+    // Two crates, so the first hinted push does not end the level.
+    writeMap(1, "1111111\r\n"
+                "1300001\r\n"
+                "1024001\r\n"
+                "1000241\r\n"
+                "1111111\r\n");
+    part<QAction>(*form, "act_Refresh")->trigger();
+    const auto waitForHint = [this] {
+        return QTest::qWaitFor(
+            [this] { return session().hintStatus() != GameSession::HintStatus::Searching; }, 30'000);
+    };
+    press(Qt::Key_H);
+    ASSERT_TRUE(waitForHint());
+    ASSERT_EQ(session().hintStatus(), GameSession::HintStatus::Shown);
+    const int crate = session().hint().crate;
+    const Direction way = session().hint().direction;
+    const Cell from = form->boardView().crate(crate).cell();
+    const char* const ways[] = {"left", "up", "right", "down"};
+    EXPECT_EQ(
+        hint->text(),
+        QString("Hint: push the marked crate %1. Press H to make the push").arg(ways[static_cast<int>(way)]));
+    EXPECT_EQ(form->boardView().crate(crate).hint(), way);
+    EXPECT_FALSE(form->boardView().crate(1 - crate).hint().has_value());
+    EXPECT_EQ(moves(), 0);
+
+    press(Qt::Key_H); // the walk beside the crate, then the push
+    EXPECT_EQ(form->boardView().crate(crate).cell(), step(from, way));
+    EXPECT_EQ(session().state().pushCount, 1);
+    EXPECT_GT(moves(), 1);
+    EXPECT_EQ(movesText(), QString("moves: %1").arg(moves()));
+    EXPECT_EQ(recording().size(), moves());
+    EXPECT_TRUE(hint->isHidden());
+    EXPECT_FALSE(form->boardView().crate(crate).hint().has_value());
+
+    // The second crate the same way finishes the level.
+    press(Qt::Key_H);
+    ASSERT_TRUE(waitForHint());
+    press(Qt::Key_H);
+    EXPECT_EQ(victories, QStringList{"Pallet"});
+    EXPECT_EQ(level(), 2);
+}
+
+TEST_F(GameTest, AskingForAHintEndsARunningReplay) {
+    part<QAction>(*form, "act_Refresh")->trigger();
+    openMovements("walk.cwm", QByteArray(3, char(39)));
+    form->replayStep();
+    part<QAction>(*form, "act_hint")->trigger();
+    EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive());
+    EXPECT_EQ(recording(), QByteArray(1, char(39)));
+    EXPECT_EQ(session().hintStatus(), GameSession::HintStatus::Searching);
+}

@@ -93,8 +93,13 @@ TEST_F(MainWindowTest, EveryCommandHasItsNameCaptionAndShortcut) {
         {"act_redo",
          "Redo",
          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+        {"act_hint", "Hint", {QKeySequence(Qt::Key_H)}},
+        // Esc while the solver looks for a hint; it waits disabled until then.
+        {"act_stop_hint", "Stop Looking for a Hint", {QKeySequence(Qt::Key_Escape)}},
     };
     EXPECT_EQ(form->actions().size(), static_cast<qsizetype>(std::size(cases)));
+    EXPECT_TRUE(part<QAction>(*form, "act_minimize")->isEnabled());
+    EXPECT_FALSE(part<QAction>(*form, "act_stop_hint")->isEnabled());
     for (const auto& c : cases) {
         auto* action = form->findChild<QAction*>(c.name);
         ASSERT_NE(action, nullptr) << c.name;
@@ -103,16 +108,17 @@ TEST_F(MainWindowTest, EveryCommandHasItsNameCaptionAndShortcut) {
     }
 }
 
-TEST_F(MainWindowTest, QuickAccessBarOffersSixCommandsInOrder) {
+TEST_F(MainWindowTest, QuickAccessBarOffersSevenCommandsInOrder) {
     auto* bar = part<Ribbon>(*form, "Ribbon")->findChild<QWidget*>("RibbonBar");
     ASSERT_NE(bar, nullptr);
     const auto buttons = bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(buttons.size(), 6);
+    ASSERT_EQ(buttons.size(), 7);
     const QAction* expected[] = {part<QAction>(*form, "act_open"),    part<QAction>(*form, "act_Save_File"),
                                  part<QAction>(*form, "act_Refresh"), part<QAction>(*form, "act_finish"),
-                                 part<QAction>(*form, "act_undo"),    part<QAction>(*form, "act_redo")};
-    const char* names[] = {"dxOpen", "dxSave", "dxBarButton4", "dxBarButton7", "dxUndo", "dxRedo"};
-    for (int i = 0; i < 6; ++i) {
+                                 part<QAction>(*form, "act_undo"),    part<QAction>(*form, "act_redo"),
+                                 part<QAction>(*form, "act_hint")};
+    const char* names[] = {"dxOpen", "dxSave", "dxBarButton4", "dxBarButton7", "dxUndo", "dxRedo", "dxHint"};
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(buttons[i]->objectName(), names[i]);
         EXPECT_EQ(buttons[i]->defaultAction(), expected[i]) << names[i];
     }
@@ -122,6 +128,8 @@ TEST_F(MainWindowTest, QuickAccessBarOffersSixCommandsInOrder) {
     EXPECT_EQ(buttons[5]->toolTip(), "Redo (Ctrl+Y)");
     EXPECT_FALSE(buttons[4]->isEnabled());
     EXPECT_FALSE(buttons[5]->isEnabled());
+    EXPECT_EQ(buttons[6]->toolTip(), "Hint (H): shows the next push; H again makes it");
+    EXPECT_FALSE(buttons[6]->icon().isNull());
 }
 
 TEST_F(MainWindowTest, CreationLeavesTheIntroState) {

@@ -1,4 +1,4 @@
-// Draws the ribbon's pictures: 18 small (16 x 16) and 15 large (32 x 32) bar item images and the
+// Draws the ribbon's pictures: 19 small (16 x 16) and 15 large (32 x 32) bar item images and the
 // application button's picture, each at one, two and three times its size.
 //
 // Every picture is drawn with vector shapes on a 32-unit square (36 units for the application
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kSmallCount = 18;
+constexpr int kSmallCount = 19;
 constexpr int kLargeCount = 15;
 constexpr int kAppSize = 36;
 const char* const kScaleSuffix[] = {"", "@2x", "@3x"};
@@ -385,6 +385,51 @@ void drawUndoArrow(Canvas& c, bool redo) {
     p.drawPath(head);
 }
 
+// 18: the hint, a lit yellow bulb on a grey screw base.
+void drawHintBulb(Canvas& c) {
+    QPainter& p = c.p;
+    // The glass: a round top narrowing to the neck.
+    QPainterPath glass;
+    glass.moveTo(11.5, 21);
+    glass.cubicTo(11.5, 17, 6, 15, 6, 10.5);
+    glass.cubicTo(6, 5, 10.5, 2, 16, 2);
+    glass.cubicTo(21.5, 2, 26, 5, 26, 10.5);
+    glass.cubicTo(26, 15, 20.5, 17, 20.5, 21);
+    glass.closeSubpath();
+    QRadialGradient light(QPointF(13.5, 8), 14);
+    light.setColorAt(0, hex(0xfffde0));
+    light.setColorAt(0.5, hex(0xffe14d));
+    light.setColorAt(1, hex(0xf0a818));
+    p.setPen(QPen(hex(0x9c6a0c), c.small ? 2 : 1.2));
+    p.setBrush(light);
+    p.drawPath(glass);
+    if (!c.small) {
+        // The filament, seen through the glass.
+        p.setPen(QPen(hex(0xb5730e), 1.1, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath wire;
+        wire.moveTo(13.5, 20);
+        wire.lineTo(13.5, 13);
+        wire.cubicTo(14.5, 10.5, 15.5, 13.5, 16, 11.5);
+        wire.cubicTo(16.5, 13.5, 17.5, 10.5, 18.5, 13);
+        wire.lineTo(18.5, 20);
+        p.drawPath(wire);
+    }
+    // The screw base, in three bands, and its contact.
+    QLinearGradient metal(11, 0, 21, 0);
+    metal.setColorAt(0, hex(0x8a9099));
+    metal.setColorAt(0.45, hex(0xe4e8ee));
+    metal.setColorAt(1, hex(0x6c727b));
+    p.setPen(QPen(hex(0x4a4f57), c.small ? 1.4 : 1));
+    p.setBrush(metal);
+    const int bands = c.small ? 2 : 3;
+    const double band = 7.0 / bands;
+    for (int i = 0; i < bands; ++i)
+        p.drawRoundedRect(QRectF(11.5, 21 + i * band, 9, band), 1.2, 1.2);
+    p.setBrush(hex(0x4a4f57));
+    p.drawRoundedRect(QRectF(14, 28, 4, 2.5), 1, 1);
+}
+
 using Drawing = std::function<void(Canvas&)>;
 
 Drawing pictureNumber(int index) {
@@ -426,6 +471,8 @@ Drawing pictureNumber(int index) {
         return [](Canvas& c) { drawUndoArrow(c, false); };
     case 17:
         return [](Canvas& c) { drawUndoArrow(c, true); };
+    case 18:
+        return drawHintBulb;
     default:
         return drawGlobe;
     }
