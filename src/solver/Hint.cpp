@@ -34,10 +34,11 @@ SolverLevel levelFromState(const LevelState& state) {
 solve::SolverOptions hintSolverOptions(const std::atomic<bool>* cancel) {
     solve::SolverOptions options;
     options.timeLimitSeconds = 5.0;
-    // Some 200 MB at most. The push-optimal pass gets a small share: a hint needs a good solution
-    // soon far more than the very best one late.
+    // Some 200 MB at most. Half of it goes to the push-optimal pass, which answers within two
+    // seconds from the start of every shipped level (bench_solver's first_hint); a smaller share
+    // makes hard levels slower, not faster, since the weighted pass then starts over from nothing.
     options.maxStates = 3'000'000;
-    options.optimalStates = 400'000;
+    options.optimalStates = 1'500'000;
     options.cancel = cancel;
     return options;
 }
