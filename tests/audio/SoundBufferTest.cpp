@@ -56,7 +56,9 @@ TEST(SoundEffects, SecondEffectCutsOffTheFirst) {
     ASSERT_GE(start, 0);
     // The low tone alone would sound for two seconds; cut off, all that is heard lasts about 0.55 s.
     EXPECT_LT(end - start, 0.9);
-    EXPECT_NEAR(crossingFrequency(out, start + 0.05, start + 0.25), 440, 30);
+    // The device's thread may fall behind the clock on a busy machine and play less of the low tone
+    // than the 300 ms waited, so only its first tenth of a second is measured.
+    EXPECT_NEAR(crossingFrequency(out, start + 0.02, start + 0.12), 440, 30);
     EXPECT_NEAR(crossingFrequency(out, end - 0.15, end - 0.02), 1500, 80) << "the second effect is not alone";
 }
 
