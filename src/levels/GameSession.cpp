@@ -22,23 +22,40 @@ QString GameSession::levelMapPath(int level) const {
 }
 
 bool GameSession::isUnlocked(int level) const {
+    if (m_collection) return level >= 1 && level <= levelCount();
     return level >= kFirstLevel && level <= kLastLevel && m_unlocked.test(static_cast<size_t>(level));
 }
 
 QString GameSession::levelCode(int level) const {
+    if (m_collection) return {};
     return level >= kFirstLevel && level <= kLastLevel ? m_codes[static_cast<size_t>(level)] : QString();
 }
 
 void GameSession::startLevel() {
-    startMapFile(levelMapPath(m_level));
+    if (!m_collection) {
+        startMapFile(levelMapPath(m_level));
+        return;
+    }
+    const CollectionLevel& level = m_collection->levels[static_cast<size_t>(m_collectionLevel - 1)];
+    startBuiltLevel([&](MapLevel& map) { map = mapLevelOf(level, m_collectionLevel); });
 }
 
 void GameSession::startMapFile(const QString& path) {
+    startBuiltLevel([&path](MapLevel& map) {
+        readMapFile(path, [&map](const MapAction& action) { applyMapAction(map, action); });
+    });
+}
+
+void GameSession::startMapLevel(const MapLevel& level) {
+    startBuiltLevel([&level](MapLevel& map) { map = level; });
+}
+
+void GameSession::startBuiltLevel(const std::function<void(MapLevel&)>& build) {
     MapLevel map;
     clearBoard(map.board);
     std::exception_ptr mapError;
     try {
-        readMapFile(path, [&map](const MapAction& action) { applyMapAction(map, action); });
+        build(map);
     } catch (...) {
         // The level starts all the same, on the empty board, and the error is reported once it
         // stands: the player is never left without a level to restart or leave.
@@ -52,7 +69,7 @@ void GameSession::startMapFile(const QString& path) {
     m_inputLocked = false;
     clearUndoHistory();
     dropHint();
-    emit levelStarted(m_level);
+    emit levelStarted(level());
     emit moveCountChanged(0);
     analyseLevel();
     if (mapError) std::rethrow_exception(mapError);
@@ -105,6 +122,11 @@ void GameSession::showMove(const MoveResult& result) {
 void GameSession::completeLevel() {
     // A finished level has nothing to take back: the next level starts in any case.
     clearUndoHistory();
+    if (m_collection) {
+        // Every level of a collection is open from the start, and none has a code.
+        emit levelCompleted(m_collectionLevel, QString());
+        return;
+    }
     const int next = m_level + 1;
     if (next <= kLastLevel) unlock(next);
     emit levelCompleted(m_level, levelCode(next));
@@ -167,7 +189,12 @@ void GameSession::reportUndoAvailability() {
 }
 
 void GameSession::openRecording(const QString& path) {
-    m_recording = MovementRecording::loadFromFile(path);
+    MovementRecording recording = MovementRecording::loadFromFile(path);
+    openMoves(recording.bytes());
+}
+
+void GameSession::openMoves(QByteArray moves) {
+    m_recording.emplace(std::move(moves));
     // The moves made so far are not in the new recording, so they can no longer be taken back.
     clearUndoHistory();
 }
@@ -177,6 +204,11 @@ void GameSession::saveRecording(const QString& path) const {
 }
 
 bool GameSession::chooseLevel(int level) {
+    if (m_collection) {
+        if (level == m_collectionLevel || level < 1 || level > levelCount()) return false;
+        m_collectionLevel = level;
+        return true;
+    }
     if (level == m_level || !isUnlocked(level)) return false;
     m_level = level;
     return true;
@@ -190,9 +222,27 @@ bool GameSession::unlockWithCode(int level, const QString& code) {
 }
 
 bool GameSession::advanceLevel() {
+    if (m_collection) {
+        if (++m_collectionLevel <= levelCount()) return false;
+        m_collectionLevel = 1;
+        return true;
+    }
     if (++m_level <= kLastLevel) return false;
     m_level = kFirstLevel;
     return true;
+}
+
+void GameSession::openCollection(LevelCollection collection, int level) {
+    const int count = static_cast<int>(collection.levels.size());
+    m_collection = std::move(collection);
+    m_collectionLevel = level >= 1 && level <= count ? level : 1;
+    emit collectionChanged();
+}
+
+void GameSession::closeCollection() {
+    if (!m_collection) return;
+    m_collection.reset();
+    emit collectionChanged();
 }
 
 void GameSession::unlock(int level) {

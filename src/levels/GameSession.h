@@ -6,6 +6,7 @@
 #include "board/MapFile.h"
 #include "board/MoveRules.h"
 #include "levels/LevelCodes.h"
+#include "levels/LevelCollection.h"
 #include "recordings/MovementRecording.h"
 #include "solver/Hint.h"
 
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <bitset>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,7 +35,8 @@ class GameSession : public QObject {
     // The map file of a level below the data directory: "map/07.map".
     QString levelMapPath(int level) const;
 
-    int level() const { return m_level; }
+    // The number of the level in play: one of the game's own, or of the collection while one is open.
+    int level() const { return m_collection ? m_collectionLevel : m_level; }
     const LevelState& state() const { return m_state; }
     const Scenery& scenery() const { return m_scenery; }
     // Whether the map of the level in play placed the worker; without a start it stays where it was.
@@ -44,8 +47,9 @@ class GameSession : public QObject {
     // The keys of the level so far; none before the first level starts.
     const MovementRecording* recording() const { return m_recording ? &*m_recording : nullptr; }
 
+    // In a collection, every level of it is open.
     bool isUnlocked(int level) const;
-    // The code that opens a level; empty for level 1 and for numbers outside the game.
+    // The code that opens a level; empty for level 1, for numbers outside the game and in a collection.
     QString levelCode(int level) const;
 
     // Starts the current level afresh from its map: the board, the crates, the worker's start and
@@ -55,6 +59,8 @@ class GameSession : public QObject {
     void startLevel();
     // Starts the map at path as the current level, in the same way.
     void startMapFile(const QString& path);
+    // Starts a level made elsewhere (a level of a collection, a test's board) as the current level.
+    void startMapLevel(const MapLevel& map);
 
     // A key of the player: moves the pieces by the rules, counts and records an accepted key, and
     // completes the level when every crate stands on a target or the key was C.
@@ -78,17 +84,34 @@ class GameSession : public QObject {
     // Reads a movement file in place of the level's recording; the replay starts at its first key.
     // A file that cannot be read leaves the recording as it was.
     void openRecording(const QString& path);
+    // Takes `moves` (movement bytes, from a solution in letters) in place of the level's recording,
+    // the same way.
+    void openMoves(QByteArray moves);
     // Writes the recording to a movement file; before the first level that is an empty file.
     void saveRecording(const QString& path) const;
 
     // Makes `level` the current level when it is open and not already current; the caller then
-    // starts it. False when nothing changed.
+    // starts it. False when nothing changed. In a collection every level is open.
     bool chooseLevel(int level);
     // Opens a locked level when `code` is its code. True when the level is open afterwards.
     bool unlockWithCode(int level, const QString& code);
-    // Moves on to the level after a completed one. True when that was the last level: the game is
-    // won and starts again from level 1.
+    // Moves on to the level after a completed one. True when that was the last level: the game (or
+    // the collection) is won and starts again from level 1.
     bool advanceLevel();
+
+    // Collections of levels from elsewhere. While one is open, level() and the level flow are the
+    // collection's: every level is open, there are no codes, and finishing one goes on to the next.
+    // The player's place in the game's own levels is kept meanwhile.
+    bool inCollection() const { return m_collection.has_value(); }
+    const LevelCollection* collection() const { return m_collection ? &*m_collection : nullptr; }
+    int levelCount() const {
+        return m_collection ? static_cast<int>(m_collection->levels.size()) : kLastLevel;
+    }
+    // Opens `collection` (it holds at least one level) at `level`, or its first level when there is
+    // no such level; the caller then starts it.
+    void openCollection(LevelCollection collection, int level = 1);
+    // Back to the game's own levels, at the one the player had reached; the caller then starts it.
+    void closeCollection();
 
   signals:
     // A level started: the view draws the scenery and places every piece from state().
@@ -103,6 +126,8 @@ class GameSession : public QObject {
     // last one. The next level is open already.
     void levelCompleted(int level, const QString& nextCode);
     void levelUnlocked(int level);
+    // A collection was opened or closed: the levels to choose from are others now.
+    void collectionChanged();
     // undo() took a move back, without a sound: the worker stands on `worker` facing `facing`,
     // and crate number `crate` (-1 when the move pushed none) is back on `crateCell`.
     void moveTakenBack(Cell worker, std::optional<Direction> facing, int crate, Cell crateCell);
@@ -175,6 +200,9 @@ class GameSession : public QObject {
         bool counted; // a key of the player rather than of a replay
     };
 
+    // Starts the level that `build` makes; an error it throws is passed on once the level has
+    // started on whatever it had made by then.
+    void startBuiltLevel(const std::function<void(MapLevel&)>& build);
     void applyKey(GameKey key, bool replaying, qint64 recordingPosition);
     void showMove(const MoveResult& result);
     void completeLevel();
@@ -183,7 +211,9 @@ class GameSession : public QObject {
     void unlock(int level);
 
     QString m_dataDirectory;
-    int m_level = kFirstLevel;
+    int m_level = kFirstLevel; // among the game's own levels
+    std::optional<LevelCollection> m_collection;
+    int m_collectionLevel = 1;
     LevelState m_state;
     Scenery m_scenery;
     std::optional<MovementRecording> m_recording;

@@ -1,6 +1,7 @@
 // The game session without any window: level start, keys, the recording and its replay,
 // completion, the level codes and maps that fail half-way.
 #include "levels/GameSession.h"
+#include "recordings/Lurd.h"
 #include "shell/Exception.h"
 
 #include <QDir>
@@ -485,4 +486,65 @@ TEST_F(GameSessionTest, TakingBackThePushThatStuckACrateClearsTheWarningAndRedoB
     EXPECT_TRUE(session.stuckCrates().isEmpty());
     ASSERT_TRUE(session.redo());
     EXPECT_EQ(session.stuckCrates(), QList<int>{0});
+}
+
+// A collection of levels from elsewhere: the levels are all open and have no codes, finishing one
+// goes on to the next and the last one back to the first; the game's own levels wait meanwhile.
+TEST_F(GameSessionTest, ACollectionHasItsOwnLevelFlowAndTheGamesOwnPlaceIsKept) {
+    session.unlockWithCode(2, session.levelCode(2));
+    ASSERT_TRUE(session.chooseLevel(2));
+    session.startLevel();
+    events.clear();
+
+    const LevelCollection collection = parseLevelCollection(
+        "; A\n#####\n#@$.#\n#####\n\n; B\n######\n#@ $.#\n######\n\n; C\n####\n#@.#\n####\n", "Small Ones");
+    session.openCollection(collection, 2);
+    EXPECT_TRUE(session.inCollection());
+    EXPECT_EQ(session.level(), 2);
+    EXPECT_EQ(session.levelCount(), 3);
+    session.startLevel();
+    EXPECT_EQ(session.state().crates.size(), 1u);
+    press({R, R}); // the walk and the push home
+    EXPECT_EQ(events, (std::vector<std::string>{"start 2", "count 0", "step 15,9", "count 1", "push 0 17,9",
+                                                "follow 16,9", "count 2", "complete 2 "}));
+    EXPECT_TRUE(session.isUnlocked(3)) << "every level of a collection is open";
+    EXPECT_EQ(session.levelCode(3), "");
+
+    EXPECT_FALSE(session.advanceLevel());
+    EXPECT_EQ(session.level(), 3);
+    // The third level cannot be played: it starts on what could be made of it, and says why.
+    try {
+        session.startLevel();
+        ADD_FAILURE() << "the level started without an error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), "Level 3 \"C\" has no crates.");
+    }
+    EXPECT_FALSE(session.inputLocked());
+    EXPECT_TRUE(session.advanceLevel()) << "after the last level the collection starts over";
+    EXPECT_EQ(session.level(), 1);
+    EXPECT_TRUE(session.chooseLevel(3));
+    EXPECT_FALSE(session.chooseLevel(4));
+
+    session.closeCollection();
+    EXPECT_FALSE(session.inCollection());
+    EXPECT_EQ(session.level(), 2) << "back at the game's own level the player had reached";
+    EXPECT_FALSE(session.isUnlocked(3));
+    EXPECT_FALSE(session.levelCode(3).isEmpty());
+}
+
+// A published level that starts with crates on their targets and the worker on one, played by its
+// published solution through the session, as a pasted solution is.
+TEST_F(GameSessionTest, APublishedSolutionPlaysThroughTheSession) {
+    const LevelCollection collection =
+        readLevelCollection(QStringLiteral(CW_SOURCE_DIR "/tests/data/collections/cosmos-sample.xsb"));
+    session.openCollection(collection, 3);
+    session.startLevel();
+    const CollectionLevel& level = collection.levels[2];
+    ASSERT_EQ(level.title, "MicroCosmos 06");
+    events.clear();
+    session.openMoves(movementFromLurd(level.solution));
+    while (session.replayStep()) {
+    }
+    EXPECT_TRUE(session.state().solved());
+    EXPECT_EQ(session.moveCount(), 0) << "replayed keys are not counted";
 }
