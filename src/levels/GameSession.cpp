@@ -63,6 +63,7 @@ void GameSession::startBuiltLevel(const std::function<void(MapLevel&)>& build) {
     }
     // A map without a worker start leaves the worker where the last level left it.
     m_state = startLevelState(map, m_state.worker, m_state.facing);
+    m_levelStart = m_state;
     m_hasWorkerStart = map.workerStart.has_value();
     m_scenery = std::move(map.scenery);
     m_recording.emplace();

@@ -38,6 +38,8 @@ class GameSession : public QObject {
     // The number of the level in play: one of the game's own, or of the collection while one is open.
     int level() const { return m_collection ? m_collectionLevel : m_level; }
     const LevelState& state() const { return m_state; }
+    // The level in play as it stood when it started.
+    const LevelState& levelStart() const { return m_levelStart; }
     const Scenery& scenery() const { return m_scenery; }
     // Whether the map of the level in play placed the worker; without a start it stays where it was.
     bool levelHasWorkerStart() const { return m_hasWorkerStart; }
@@ -215,6 +217,7 @@ class GameSession : public QObject {
     std::optional<LevelCollection> m_collection;
     int m_collectionLevel = 1;
     LevelState m_state;
+    LevelState m_levelStart;
     Scenery m_scenery;
     std::optional<MovementRecording> m_recording;
     bool m_inputLocked = true;

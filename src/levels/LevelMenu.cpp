@@ -42,32 +42,50 @@ QIcon lockIcon() {
 } // namespace
 
 LevelMenu::LevelMenu(QMenu* menu, const GameSession& session)
-    : QObject(menu), m_session(session), m_group(new QActionGroup(menu)) {
+    : QObject(menu), m_session(session), m_menu(menu), m_group(new QActionGroup(menu)) {
     m_group->setObjectName(QStringLiteral("LevelGroup%1").arg(kLevelGroupIndex));
     m_group->setExclusive(true);
-    for (int level = kFirstLevel; level <= kLastLevel; ++level) {
-        auto* button = new QAction(levelCaption(level), menu);
-        button->setObjectName(QStringLiteral("dxLevel%1").arg(level));
+    fill();
+    connect(&session, &GameSession::levelStarted, this, &LevelMenu::showCurrentLevel);
+    connect(&session, &GameSession::levelUnlocked, this, &LevelMenu::showUnlocked);
+    connect(&session, &GameSession::collectionChanged, this, &LevelMenu::fill);
+}
+
+void LevelMenu::fill() {
+    for (QAction* button : m_buttons)
+        delete button;
+    m_buttons.clear();
+    const LevelCollection* collection = m_session.collection();
+    const int count = m_session.levelCount();
+    for (int level = 1; level <= count; ++level) {
+        QAction* button = nullptr;
+        if (collection) {
+            // Every level of a collection is open; its title says more than its number.
+            const QString title = collection->levels[static_cast<size_t>(level - 1)].displayTitle(level);
+            button = new QAction(QStringLiteral("%1  %2").arg(level).arg(title), m_menu);
+            button->setObjectName(QStringLiteral("dxCollectionLevel%1").arg(level));
+        } else {
+            button = new QAction(levelCaption(level), m_menu);
+            button->setObjectName(QStringLiteral("dxLevel%1").arg(level));
+            button->setIcon(m_session.isUnlocked(level) ? QIcon() : lockIcon());
+            button->setIconVisibleInMenu(true);
+        }
         button->setCheckable(true);
         button->setActionGroup(m_group);
-        button->setIcon(session.isUnlocked(level) ? QIcon() : lockIcon());
-        button->setIconVisibleInMenu(true);
         connect(button, &QAction::triggered, this, [this, level] { emit levelChosen(level); });
-        menu->addAction(button);
+        m_menu->addAction(button);
         m_buttons.push_back(button);
     }
     showCurrentLevel();
-    connect(&session, &GameSession::levelStarted, this, &LevelMenu::showCurrentLevel);
-    connect(&session, &GameSession::levelUnlocked, this, &LevelMenu::showUnlocked);
 }
 
 void LevelMenu::showCurrentLevel() {
     const int level = m_session.level();
-    if (level >= kFirstLevel && level <= kLastLevel)
+    if (level >= 1 && level <= static_cast<int>(m_buttons.size()))
         m_buttons[static_cast<size_t>(level - 1)]->setChecked(true);
 }
 
 void LevelMenu::showUnlocked(int level) {
-    if (level >= kFirstLevel && level <= kLastLevel)
+    if (!m_session.inCollection() && level >= kFirstLevel && level <= kLastLevel)
         m_buttons[static_cast<size_t>(level - 1)]->setIcon(QIcon());
 }

@@ -11,7 +11,8 @@ class QActionGroup;
 class QMenu;
 
 // Fills `menu` with the buttons "Level 1" to "Level 21" and keeps them in step with the session:
-// the current level's button is down, a level the player has not reached shows a lock.
+// the current level's button is down, a level the player has not reached shows a lock. While a
+// collection is open the menu lists its levels instead, by number and title, all open.
 class LevelMenu : public QObject {
     Q_OBJECT
   public:
@@ -25,9 +26,12 @@ class LevelMenu : public QObject {
     void levelChosen(int level);
 
   private:
+    // Makes the buttons of the levels there are to choose from now.
+    void fill();
     void showUnlocked(int level);
 
     const GameSession& m_session;
+    QMenu* m_menu;
     QActionGroup* m_group;
     std::vector<QAction*> m_buttons; // level L at index L - 1
 };

@@ -170,6 +170,13 @@ void VictoryDialog::setAwardBackground(const QColor& color) {
 
 void VictoryDialog::setNextLevelCode(const QString& code) {
     m_code->setText(code);
+    m_code->setVisible(!code.isEmpty());
+    m_codeCaption->setVisible(!code.isEmpty());
+}
+
+void VictoryDialog::offerSharing(bool offered) {
+    m_actions->item(ShareAction)->setEnabled(offered);
+    if (!offered && m_actions->itemIndex() == ShareAction) m_actions->setItemIndex(NoAction);
 }
 
 QString VictoryDialog::nextLevelCode() const {

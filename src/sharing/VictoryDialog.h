@@ -37,8 +37,12 @@ class VictoryDialog : public QDialog {
     QString colorSchemeName() const;
     // The colour shown around the award picture.
     void setAwardBackground(const QColor& color);
-    // The next level's code, or the text shown in its place after the last level.
+    // The next level's code, or the text shown in its place after the last level. Without a code
+    // (a level of a collection) neither the code nor its caption is shown.
     void setNextLevelCode(const QString& code);
+    // Whether "Share My Path with Others" may be chosen: the sharing server knows only the game's
+    // own levels. When it may not, and it was the action chosen last, no action is chosen.
+    void offerSharing(bool offered);
     QString nextLevelCode() const;
 
   protected:

@@ -17,6 +17,9 @@ namespace {
 
 const QString kSection = QStringLiteral("general");
 const QString kLastVictory = QStringLiteral("last_victory");
+const QString kCollectionSection = QStringLiteral("collection");
+const QString kCollectionFile = QStringLiteral("file");
+const QString kCollectionLevel = QStringLiteral("level");
 const QString kMidiDevice = QStringLiteral("MidiDevice");
 const QString kWavDevice = QStringLiteral("WavDevice");
 const QString kNick = QStringLiteral("Nick");
@@ -103,6 +106,17 @@ void Settings::load() {
     m_wavLine = ini.value(kSection, kWavDevice).value_or(kDefaultWavDevice);
     m_nick = ini.value(kSection, kNick).value_or(kDefaultNick);
     m_email = ini.value(kSection, kEmail).value_or(kDefaultEmail);
+    const auto collectionFile = ini.value(kCollectionSection, kCollectionFile);
+    const auto collectionLevel = ini.value(kCollectionSection, kCollectionLevel);
+    m_collectionUsed = collectionFile.has_value() || collectionLevel.has_value();
+    m_collectionFile = collectionFile.value_or(QString());
+    m_collectionLevel = collectionLevel ? readInteger(*collectionLevel).value_or(1) : 1;
+}
+
+void Settings::setCollection(const QString& file, int level) {
+    m_collectionUsed = true;
+    m_collectionFile = file;
+    m_collectionLevel = level;
 }
 
 void Settings::save() {
@@ -127,6 +141,10 @@ void Settings::write(const QString& failure) {
     ini.setValue(kSection, kWavDevice, m_wavLine);
     ini.setValue(kSection, kNick, m_nick);
     ini.setValue(kSection, kEmail, m_email);
+    if (m_collectionUsed) {
+        ini.setValue(kCollectionSection, kCollectionFile, m_collectionFile);
+        ini.setValue(kCollectionSection, kCollectionLevel, QString::number(m_collectionLevel));
+    }
     const QByteArray text = ini.toBytes();
 
     // The new contents go to a temporary file beside app.ini that then replaces it in one step, so

@@ -20,9 +20,9 @@ class Settings {
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
-    // Writes the five settings into the section "general" of app.ini, keeping everything else the
-    // file holds. The file is replaced as a whole, so it is never left half-written. Throws
-    // Exception when the file cannot be read or written.
+    // Writes the five settings into the section "general" of app.ini, and the collection's two
+    // into "collection" once one was played, keeping everything else the file holds. The file is replaced as
+    // a whole, so it is never left half-written. Throws Exception when the file cannot be read or written.
     void save();
 
     const QString& nick() const { return m_nick; }
@@ -38,6 +38,12 @@ class Settings {
     // The winner action chosen last in the victory dialog (the key last_victory).
     int lastVictory() const { return m_lastVictory; }
     void setLastVictory(int action) { m_lastVictory = action; }
+    // The collection of levels played last and its level (the keys file and level of the section
+    // "collection"); an empty file once the player went back to the game's own levels. The keys
+    // are written only once a collection has been played.
+    const QString& collectionFile() const { return m_collectionFile; }
+    int collectionLevel() const { return m_collectionLevel; }
+    void setCollection(const QString& file, int level);
 
     // The settings file and the folder it lies in (with a trailing "/").
     const QString& iniFile() const { return m_iniFile; }
@@ -56,4 +62,7 @@ class Settings {
     QString m_email;
     QString m_nick;
     int m_lastVictory = 0;
+    QString m_collectionFile;
+    int m_collectionLevel = 0;
+    bool m_collectionUsed = false; // the keys are in the file, or a collection was played
 };

@@ -12,7 +12,7 @@ class ImageList : public QObject {
     Q_OBJECT
   public:
     static constexpr int kSmallSize = 16;
-    static constexpr int kSmallCount = 19;
+    static constexpr int kSmallCount = 20;
     static constexpr int kLargeSize = 32;
     static constexpr int kLargeCount = 15;
 

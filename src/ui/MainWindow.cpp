@@ -85,6 +85,14 @@ void MainWindow::createActions() {
     m_stopHintAction =
         make("act_stop_hint", QStringLiteral("Stop Looking for a Hint"), QKeySequence(Qt::Key_Escape));
     m_stopHintAction->setEnabled(false);
+    m_openLevelsAction = make("act_open_levels", QStringLiteral("Open Levels"));
+    m_openLevelsAction->setToolTip(QStringLiteral("Open Levels: a collection of levels (.xsb, .sok, .txt)"));
+    m_ownLevelsAction = make("act_own_levels", QStringLiteral("Cratewright's Levels"));
+    m_ownLevelsAction->setToolTip(QStringLiteral("Back to Cratewright's own levels"));
+    m_ownLevelsAction->setEnabled(false);
+    m_pasteAction =
+        make("act_paste", QStringLiteral("Paste Levels or Solution"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_copyAction = make("act_copy", QStringLiteral("Copy Moves"), QKeySequence(Qt::CTRL | Qt::Key_C));
     // Nothing can be undone or redone until the player has moved.
     m_undoAction->setEnabled(false);
     m_redoAction->setEnabled(false);
@@ -97,6 +105,12 @@ void MainWindow::createActions() {
     connect(m_undoAction, &QAction::triggered, this, [this] { guarded(this, [this] { undoMove(); }); });
     connect(m_redoAction, &QAction::triggered, this, [this] { guarded(this, [this] { redoMove(); }); });
     connect(m_hintAction, &QAction::triggered, this, [this] { guarded(this, [this] { askForHint(); }); });
+    connect(m_openLevelsAction, &QAction::triggered, this,
+            [this] { guarded(this, [this] { openLevels(); }); });
+    connect(m_ownLevelsAction, &QAction::triggered, this,
+            [this] { guarded(this, [this] { showOwnLevels(); }); });
+    connect(m_pasteAction, &QAction::triggered, this, [this] { guarded(this, [this] { paste(); }); });
+    connect(m_copyAction, &QAction::triggered, this, [this] { guarded(this, [this] { copyMoves(); }); });
 
     m_openAction->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     m_saveAction->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -117,6 +131,8 @@ void MainWindow::createComponents() {
     m_ribbon->addQuickAccessButton(QStringLiteral("dxUndo"), m_undoAction);
     m_ribbon->addQuickAccessButton(QStringLiteral("dxRedo"), m_redoAction);
     m_ribbon->addQuickAccessButton(QStringLiteral("dxHint"), m_hintAction);
+    m_ribbon->addQuickAccessButton(QStringLiteral("dxOpenLevels"), m_openLevelsAction);
+    m_ribbon->addQuickAccessButton(QStringLiteral("dxOwnLevels"), m_ownLevelsAction);
 
     m_intro = new EffectLabel(QStringLiteral("PRESS F5 to START !!!"), this);
     m_intro->setObjectName(QStringLiteral("lblIntro"));
@@ -154,9 +170,10 @@ void MainWindow::createComponents() {
 }
 
 void MainWindow::createRibbonParts() {
-    m_settingsRibbon = new SettingsRibbon(this, m_ribbon, m_statusBar, m_levelPopup,
-                                          {m_openAction, m_saveAction, m_restartAction, m_closeAction,
-                                           m_undoAction, m_redoAction, m_hintAction});
+    m_settingsRibbon =
+        new SettingsRibbon(this, m_ribbon, m_statusBar, m_levelPopup,
+                           {m_openAction, m_saveAction, m_restartAction, m_closeAction, m_undoAction,
+                            m_redoAction, m_hintAction, m_openLevelsAction, m_ownLevelsAction});
     auto* focusKeeper = new FocusKeeper(this);
     connect(m_settingsRibbon, &SettingsRibbon::itemUsed, focusKeeper,
             [this, focusKeeper] { guarded(this, [focusKeeper] { focusKeeper->restart(); }); });
@@ -211,6 +228,9 @@ void MainWindow::createGame() {
                 [this](int level) { guarded(this, [this, level] { chooseLevel(level); }); });
     });
     connect(&m_session, &GameSession::levelStarted, this, &MainWindow::showLevel);
+    connect(&m_session, &GameSession::collectionChanged, this,
+            [this] { guarded(this, [this] { m_ownLevelsAction->setEnabled(m_session.inCollection()); }); });
+    runCreationStep([this] { reopenLastCollection(); });
     connect(&m_session, &GameSession::moveCountChanged, this, &MainWindow::showMoveCount);
     connect(&m_session, &GameSession::undoAvailabilityChanged, this, [this](bool canUndo, bool canRedo) {
         guarded(this, [this, canUndo, canRedo] {

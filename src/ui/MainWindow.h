@@ -64,6 +64,15 @@ class MainWindow : public QWidget {
     void redoMove();
     // The hint key: looks for the next push, or makes the one shown; a replay in progress ends first.
     void askForHint();
+    // "Open Levels": a collection file of levels in the community's text format, at its first level.
+    void openLevels();
+    // Ctrl+V: levels copied from elsewhere open as a collection; a solution in letters is replayed
+    // on the level in play like a movement file.
+    void paste();
+    // Ctrl+C: the moves of the level so far, in letters.
+    void copyMoves();
+    // Back to the game's own levels, at the one the player had reached.
+    void showOwnLevels();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +89,11 @@ class MainWindow : public QWidget {
     // so the window is always left complete enough to play.
     void runCreationStep(const std::function<void()>& step);
 
+    // Opens `collection` at `level` and starts it; `file` is remembered for the next run (none for
+    // pasted levels).
+    void playCollection(LevelCollection collection, const QString& file, int level);
+    // The collection of the last run, when there was one, at its level; it starts with F5.
+    void reopenLastCollection();
     void chooseLevel(int level);
     void showLevel(int level);
     void showMoveCount(int count);
@@ -98,15 +112,19 @@ class MainWindow : public QWidget {
     QMenu* m_levelPopup = nullptr;              // "PopUpMenu2"
     QTimer* m_replayTimer = nullptr;            // "Timer_replay"
     // The commands the player can give, each a QAction named as it always was.
-    QAction* m_restartAction = nullptr;  // "act_Refresh", F5
-    QAction* m_closeAction = nullptr;    // "act_finish"
-    QAction* m_minimizeAction = nullptr; // "act_minimize", Esc
-    QAction* m_openAction = nullptr;     // "act_open"
-    QAction* m_saveAction = nullptr;     // "act_Save_File"
-    QAction* m_undoAction = nullptr;     // "act_undo", Ctrl+Z and Backspace
-    QAction* m_redoAction = nullptr;     // "act_redo", Ctrl+Y and Ctrl+Shift+Z
-    QAction* m_hintAction = nullptr;     // "act_hint", H
-    QAction* m_stopHintAction = nullptr; // "act_stop_hint", Esc while the solver looks for a hint
+    QAction* m_restartAction = nullptr;    // "act_Refresh", F5
+    QAction* m_closeAction = nullptr;      // "act_finish"
+    QAction* m_minimizeAction = nullptr;   // "act_minimize", Esc
+    QAction* m_openAction = nullptr;       // "act_open"
+    QAction* m_saveAction = nullptr;       // "act_Save_File"
+    QAction* m_undoAction = nullptr;       // "act_undo", Ctrl+Z and Backspace
+    QAction* m_redoAction = nullptr;       // "act_redo", Ctrl+Y and Ctrl+Shift+Z
+    QAction* m_hintAction = nullptr;       // "act_hint", H
+    QAction* m_stopHintAction = nullptr;   // "act_stop_hint", Esc while the solver looks for a hint
+    QAction* m_openLevelsAction = nullptr; // "act_open_levels"
+    QAction* m_ownLevelsAction = nullptr;  // "act_own_levels", only while a collection is open
+    QAction* m_pasteAction = nullptr;      // "act_paste", Ctrl+V
+    QAction* m_copyAction = nullptr;       // "act_copy", Ctrl+C
 
     Settings& m_settings;
     MusicPlayer m_music;

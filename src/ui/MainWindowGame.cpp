@@ -67,6 +67,11 @@ void MainWindow::showMoveCount(int count) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+C copies the moves (its shortcut normally takes it first); it never finishes the level.
+    if (event->matches(QKeySequence::Copy)) {
+        guarded(this, [this] { copyMoves(); });
+        return;
+    }
     const std::optional<GameKey> key = gameKey(*event);
     if (!key) {
         QWidget::keyPressEvent(event);
@@ -110,7 +115,14 @@ void MainWindow::restartLevel() {
 }
 
 void MainWindow::showLevel(int level) {
-    setWindowTitle(QStringLiteral("Cratewright v1.2 - level ") + QString::number(level));
+    if (const LevelCollection* collection = m_session.collection()) {
+        setWindowTitle(QStringLiteral("Cratewright v1.2 - %1 - %2")
+                           .arg(collection->title,
+                                collection->levels[static_cast<size_t>(level - 1)].displayTitle(level)));
+        m_settings.setCollection(m_settings.collectionFile(), level);
+    } else {
+        setWindowTitle(QStringLiteral("Cratewright v1.2 - level ") + QString::number(level));
+    }
     m_statusBar->levelButton()->setText(levelCaption(level));
 }
 
@@ -195,7 +207,12 @@ void MainWindow::completeLevel(int level, const QString& nextCode) {
             this, QStringLiteral("Victory Dialog"), zeroPadded(level, 3),
             zeroPadded(m_session.moveCount(), 6), nick, email, recording ? *recording : kNoRecording);
         victory->useSettings(m_settings);
-        victory->setNextLevelCode(level < kLastLevel ? nextCode : QStringLiteral("No more levels"));
+        if (m_session.inCollection()) {
+            victory->setNextLevelCode(QString());
+            victory->offerSharing(false);
+        } else {
+            victory->setNextLevelCode(level < kLastLevel ? nextCode : QStringLiteral("No more levels"));
+        }
         victory->setColorScheme(m_settingsRibbon->colorSchemeName());
         victory->setAwardBackground(m_settingsRibbon->paneColor());
         victory->exec();
@@ -205,7 +222,14 @@ void MainWindow::completeLevel(int level, const QString& nextCode) {
         return;
     }
     stopAllSounds();
-    if (m_session.advanceLevel()) winGame();
+    if (m_session.advanceLevel()) {
+        if (const LevelCollection* collection = m_session.collection())
+            activeDialogs().messageBox(
+                MessageIcon::Information,
+                QStringLiteral("You have finished every level of \"%1\".").arg(collection->title), OkButton);
+        else
+            winGame();
+    }
     restartLevel();
 }
 

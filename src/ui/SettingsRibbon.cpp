@@ -39,6 +39,8 @@ SettingsRibbon::SettingsRibbon(QWidget* window, Ribbon* ribbon, StatusBar* statu
     if (quickAccess.undo) quickAccess.undo->setIcon(m_smallImages->icon(16));
     if (quickAccess.redo) quickAccess.redo->setIcon(m_smallImages->icon(17));
     if (quickAccess.hint) quickAccess.hint->setIcon(m_smallImages->icon(18));
+    if (quickAccess.openLevels) quickAccess.openLevels->setIcon(m_smallImages->icon(19));
+    if (quickAccess.ownLevels) quickAccess.ownLevels->setIcon(m_smallImages->icon(0));
     if (auto* quickBar = m_ribbon->findChild<QWidget*>(QStringLiteral("RibbonBar")))
         for (QToolButton* button :
              quickBar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))

@@ -29,6 +29,8 @@ struct QuickAccessActions {
     QAction* undo = nullptr;
     QAction* redo = nullptr;
     QAction* hint = nullptr;
+    QAction* openLevels = nullptr;
+    QAction* ownLevels = nullptr;
 };
 
 // Builds the groups of the "Settings" tab into the window's ribbon: the colour schemes and the frame

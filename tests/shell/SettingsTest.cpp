@@ -343,6 +343,28 @@ TEST_F(SettingsTest, SettingsChangedDuringTheRunReachTheFileWhenTheyAreDestroyed
     EXPECT_EQ(again.lastVictory(), 1);
 }
 
+// The collection keys appear only once a collection was played, and stay to say that the player
+// went back to the game's own levels.
+TEST_F(SettingsTest, TheCollectionKeysAreWrittenOnlyOnceACollectionWasPlayed) {
+    const QByteArray general = "[general]\nlast_victory=0\nMidiDevice=\nWavDevice=\nNick=\nEmail=\n";
+    { Settings settings(programDir()); }
+    EXPECT_EQ(readIni(), general);
+    {
+        Settings settings(programDir());
+        EXPECT_EQ(settings.collectionFile(), QString());
+        settings.setCollection(QStringLiteral("/levels/Small Set.xsb"), 7);
+    }
+    EXPECT_EQ(readIni().toStdString(),
+              (general + "\n[collection]\nfile=/levels/Small Set.xsb\nlevel=7\n").toStdString());
+    {
+        Settings settings(programDir());
+        EXPECT_EQ(settings.collectionFile(), QStringLiteral("/levels/Small Set.xsb"));
+        EXPECT_EQ(settings.collectionLevel(), 7);
+        settings.setCollection(QString(), 0);
+    }
+    EXPECT_EQ(readIni().toStdString(), (general + "\n[collection]\nfile=\nlevel=0\n").toStdString());
+}
+
 TEST_F(SettingsTest, LineBreaksInAValueCannotAddLinesToTheFile) {
     {
         Settings settings(programDir());

@@ -2,6 +2,7 @@
 // replay and completion, played on small maps in a folder of their own.
 #include "board/BoardView.h"
 #include "board/MapFile.h"
+#include "sharing/RadioGroup.h"
 #include "sharing/VictoryDialog.h"
 #include "shell/ExceptionHandler.h"
 #include "shell/Settings.h"
@@ -14,12 +15,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -59,6 +62,8 @@ class GameTest : public ::testing::Test {
         QObject::connect(&victoryWatch, &QTimer::timeout, [this] {
             if (auto* victory = qobject_cast<VictoryDialog*>(QApplication::activeModalWidget())) {
                 victories << victory->nextLevelCode();
+                sharingOffered
+                    << victory->findChild<RadioGroup*>("cxRG")->item(VictoryDialog::ShareAction)->isEnabled();
                 victory->reject();
             }
         });
@@ -114,7 +119,8 @@ class GameTest : public ::testing::Test {
     Settings settings{dir.path()};
     ScriptedDialogs dialogs;
     QTimer victoryWatch;
-    QStringList victories; // the code each victory dialog showed
+    QStringList victories;      // the code each victory dialog showed
+    QList<bool> sharingOffered; // whether each victory dialog offered to share
     std::unique_ptr<MainWindow> form;
 };
 
@@ -723,4 +729,76 @@ TEST_F(GameTest, AskingForAHintEndsARunningReplay) {
     EXPECT_FALSE(part<QTimer>(*form, "Timer_replay")->isActive());
     EXPECT_EQ(recording(), QByteArray(1, char(39)));
     EXPECT_EQ(session().hintStatus(), GameSession::HintStatus::Searching);
+}
+
+// A collection file opened from the quick-access bar: its levels in the menu and the caption, one
+// after another without codes or sharing, remembered in the settings; one click leads back to the
+// game's own levels where the player was.
+TEST_F(GameTest, ACollectionIsPlayedLevelAfterLevelAndTheWayBackKeepsTheGamesPlace) {
+    form->show(); // shortcuts reach an active window only
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    startAtLevel(2);
+    const QString path = dir.filePath("Small Set.xsb");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("; First\n#####\n#@$.#\n#####\n\n; Second\n######\n#@ $.#\n######\n");
+    file.close();
+    dialogs.fileAnswers = {path};
+    part<QAction>(*form, "act_open_levels")->trigger();
+    EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - Small Set - First");
+    EXPECT_EQ(part<QAction>(*form, "dxCollectionLevel2")->text(), "2  Second");
+    EXPECT_EQ(form->findChild<QAction*>("dxLevel1"), nullptr);
+    EXPECT_TRUE(part<QAction>(*form, "act_own_levels")->isEnabled());
+    EXPECT_EQ(settings.collectionFile(), path);
+
+    press(Qt::Key_Right); // the push home
+    EXPECT_EQ(victories, QStringList{""}) << "a collection's levels have no codes";
+    EXPECT_EQ(sharingOffered, QList<bool>{false});
+    EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - Small Set - Second");
+    EXPECT_TRUE(part<QAction>(*form, "dxCollectionLevel2")->isChecked());
+    EXPECT_EQ(settings.collectionLevel(), 2);
+
+    // Ctrl+C copies the moves so far in letters.
+    press(Qt::Key_Right);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "r");
+    EXPECT_EQ(level(), 2) << "Ctrl+C does not finish the level";
+    EXPECT_EQ(victories.size(), 1);
+
+    part<QAction>(*form, "act_own_levels")->trigger();
+    EXPECT_EQ(level(), 2);
+    EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - level 2");
+    EXPECT_NE(form->findChild<QAction*>("dxLevel2"), nullptr);
+    EXPECT_FALSE(part<QAction>(*form, "act_own_levels")->isEnabled());
+    EXPECT_EQ(settings.collectionFile(), "");
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    EXPECT_EQ(victories.last(), session().levelCode(3)) << "the game's own levels keep their codes";
+}
+
+TEST_F(GameTest, PastingLevelsOrASolutionInLetters) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("Not a level and not a solution.");
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text,
+              "The clipboard holds no levels and no solution in letters (l, u, r, d for "
+              "walks, L, U, R, D for pushes).");
+
+    clipboard->setText("Title: From the web\n\n#######\n#@ $ .#\n#######\nTitle: Corridor\n");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form->windowTitle(), "Cratewright v1.2 - From the web - Corridor");
+    EXPECT_EQ(settings.collectionFile(), "") << "pasted levels have no file to open again";
+
+    // A solution in letters is replayed like a movement file.
+    clipboard->setText("rRR");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(part<QTimer>(*form, "Timer_replay")->isActive());
+    EXPECT_EQ(recording(), QByteArray("\x27\x27\x27"));
+    while (part<QTimer>(*form, "Timer_replay")->isActive())
+        form->replayStep();
+    EXPECT_EQ(worker(), QPoint(16, 9));
+    EXPECT_EQ(crateColumn(0), 17) << "a replay never completes a level";
 }

@@ -96,6 +96,10 @@ TEST_F(MainWindowTest, EveryCommandHasItsNameCaptionAndShortcut) {
         {"act_hint", "Hint", {QKeySequence(Qt::Key_H)}},
         // Esc while the solver looks for a hint; it waits disabled until then.
         {"act_stop_hint", "Stop Looking for a Hint", {QKeySequence(Qt::Key_Escape)}},
+        {"act_open_levels", "Open Levels", {}},
+        {"act_own_levels", "Cratewright's Levels", {}},
+        {"act_paste", "Paste Levels or Solution", {QKeySequence(Qt::CTRL | Qt::Key_V)}},
+        {"act_copy", "Copy Moves", {QKeySequence(Qt::CTRL | Qt::Key_C)}},
     };
     EXPECT_EQ(form->actions().size(), static_cast<qsizetype>(std::size(cases)));
     EXPECT_TRUE(part<QAction>(*form, "act_minimize")->isEnabled());
@@ -108,17 +112,20 @@ TEST_F(MainWindowTest, EveryCommandHasItsNameCaptionAndShortcut) {
     }
 }
 
-TEST_F(MainWindowTest, QuickAccessBarOffersSevenCommandsInOrder) {
+TEST_F(MainWindowTest, QuickAccessBarOffersNineCommandsInOrder) {
     auto* bar = part<Ribbon>(*form, "Ribbon")->findChild<QWidget*>("RibbonBar");
     ASSERT_NE(bar, nullptr);
     const auto buttons = bar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(buttons.size(), 7);
-    const QAction* expected[] = {part<QAction>(*form, "act_open"),    part<QAction>(*form, "act_Save_File"),
-                                 part<QAction>(*form, "act_Refresh"), part<QAction>(*form, "act_finish"),
-                                 part<QAction>(*form, "act_undo"),    part<QAction>(*form, "act_redo"),
-                                 part<QAction>(*form, "act_hint")};
-    const char* names[] = {"dxOpen", "dxSave", "dxBarButton4", "dxBarButton7", "dxUndo", "dxRedo", "dxHint"};
-    for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(buttons.size(), 9);
+    const QAction* expected[] = {
+        part<QAction>(*form, "act_open"),      part<QAction>(*form, "act_Save_File"),
+        part<QAction>(*form, "act_Refresh"),   part<QAction>(*form, "act_finish"),
+        part<QAction>(*form, "act_undo"),      part<QAction>(*form, "act_redo"),
+        part<QAction>(*form, "act_hint"),      part<QAction>(*form, "act_open_levels"),
+        part<QAction>(*form, "act_own_levels")};
+    const char* names[] = {"dxOpen", "dxSave", "dxBarButton4", "dxBarButton7", "dxUndo",
+                           "dxRedo", "dxHint", "dxOpenLevels", "dxOwnLevels"};
+    for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(buttons[i]->objectName(), names[i]);
         EXPECT_EQ(buttons[i]->defaultAction(), expected[i]) << names[i];
     }
@@ -130,6 +137,9 @@ TEST_F(MainWindowTest, QuickAccessBarOffersSevenCommandsInOrder) {
     EXPECT_FALSE(buttons[5]->isEnabled());
     EXPECT_EQ(buttons[6]->toolTip(), "Hint (H): shows the next push; H again makes it");
     EXPECT_FALSE(buttons[6]->icon().isNull());
+    EXPECT_FALSE(buttons[7]->icon().isNull());
+    // The way back to the game's own levels waits until a collection is open.
+    EXPECT_FALSE(buttons[8]->isEnabled());
 }
 
 TEST_F(MainWindowTest, CreationLeavesTheIntroState) {

@@ -224,7 +224,7 @@ TEST_F(RibbonTest, QuickAccessBarShowsOurPictures) {
 // Pictures
 
 TEST(RibbonPictures, EveryPictureComesAtThreeSizesAndShowsSomething) {
-    for (const auto& [size, count] : {std::pair{16, 19}, {32, 15}}) {
+    for (const auto& [size, count] : {std::pair{16, 20}, {32, 15}}) {
         const ImageList list(QStringLiteral("list"), size);
         ASSERT_EQ(list.count(), count);
         EXPECT_TRUE(list.icon(count).isNull());

@@ -1,4 +1,4 @@
-// Draws the ribbon's pictures: 19 small (16 x 16) and 15 large (32 x 32) bar item images and the
+// Draws the ribbon's pictures: 20 small (16 x 16) and 15 large (32 x 32) bar item images and the
 // application button's picture, each at one, two and three times its size.
 //
 // Every picture is drawn with vector shapes on a 32-unit square (36 units for the application
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kSmallCount = 19;
+constexpr int kSmallCount = 20;
 constexpr int kLargeCount = 15;
 constexpr int kAppSize = 36;
 const char* const kScaleSuffix[] = {"", "@2x", "@3x"};
@@ -430,6 +430,18 @@ void drawHintBulb(Canvas& c) {
     p.drawRoundedRect(QRectF(14, 28, 4, 2.5), 1, 1);
 }
 
+// 19: open levels, the open folder with a small crate standing in front of it.
+void drawOpenLevels(Canvas& c) {
+    drawOpen(c);
+    QPainter& p = c.p;
+    p.save();
+    p.translate(13, 12);
+    p.scale(0.62, 0.62);
+    Canvas crate{p, c.small, c.unit / 0.62};
+    drawCrate(crate);
+    p.restore();
+}
+
 using Drawing = std::function<void(Canvas&)>;
 
 Drawing pictureNumber(int index) {
@@ -473,6 +485,8 @@ Drawing pictureNumber(int index) {
         return [](Canvas& c) { drawUndoArrow(c, true); };
     case 18:
         return drawHintBulb;
+    case 19:
+        return drawOpenLevels;
     default:
         return drawGlobe;
     }
