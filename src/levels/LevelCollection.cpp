@@ -176,6 +176,29 @@ LevelCollection readLevelCollection(const QString& path) {
     return collection;
 }
 
+std::optional<LevelCollection> readLevelCollectionIfAny(const QString& path) {
+    QByteArray bytes;
+    try {
+        bytes = readRegularFile(path, kMaxCollectionFileSize);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+    LevelCollection collection = parseLevelCollection(bytes, QFileInfo(path).completeBaseName());
+    if (collection.levels.empty()) return std::nullopt;
+    return collection;
+}
+
+const CollectionLevel& collectionLevel(const LevelCollection& collection, int number) {
+    const int count = static_cast<int>(collection.levels.size());
+    if (number < 1 || number > count)
+        throw Exception(QStringLiteral("The collection \"%1\" has %2 %3: there is no level %4.")
+                            .arg(collection.title)
+                            .arg(count)
+                            .arg(count == 1 ? QStringLiteral("level") : QStringLiteral("levels"))
+                            .arg(number));
+    return collection.levels[static_cast<size_t>(number - 1)];
+}
+
 QByteArray writeLevelCollection(const LevelCollection& collection) {
     QString out;
     out += QStringLiteral("Title: ") + collection.title + u'\n';

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // One level of a collection, as its file has it.
@@ -45,6 +46,14 @@ LevelCollection parseLevelCollection(const QByteArray& text, const QString& fall
 // Reads a collection file; its name without the extension is the fallback title. Throws Exception
 // naming the file when it cannot be read, is no ordinary file, is too large or holds no level.
 LevelCollection readLevelCollection(const QString& path);
+// The collection in the file at path when its text holds at least one level; nothing otherwise.
+// The game's own maps are made of digits and never hold a board row, so they give nothing, and so
+// does a file that cannot be read as a collection at all (a folder, a pipe, one too large): the
+// caller then reads it as a map of the game, whose reader reports what is wrong with it.
+std::optional<LevelCollection> readLevelCollectionIfAny(const QString& path);
+// Level `number` (counted from 1) of the collection. Throws Exception naming the collection and
+// its number of levels when it has no such level.
+const CollectionLevel& collectionLevel(const LevelCollection& collection, int number);
 // The collection as text that parseLevelCollection() reads back the same: a heading with its
 // "Title:" line, then each level's board, its "Title:" line, comments and "Solution:" line.
 QByteArray writeLevelCollection(const LevelCollection& collection);

@@ -161,7 +161,8 @@ TEST_F(CheckTool, AMapItCannotReadIsAnErrorWithExit2) {
 
     run = check({});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.contains("usage: cratewright-check MAP [MOVES.cwm]"));
+    EXPECT_TRUE(run.err.contains("usage: cratewright-check MAP [MOVES]\n"
+                                 "       cratewright-check COLLECTION [--level N] [MOVES]\n"));
 }
 
 TEST_F(CheckTool, GarbageInAMapIsReadAsTheGameReadsIt) {
@@ -177,6 +178,133 @@ TEST_F(CheckTool, GarbageInAMapIsReadAsTheGameReadsIt) {
                        "# @*\n"
                        "####\n"
                        "solved after 1 moves (1 pushes)\n");
+}
+
+// A collection in the community's text format: level 1 is the two-crate map above with its
+// published solution, level 2 the same board without one, level 3 a board without a worker.
+QByteArray twoCrateCollection() {
+    return "Title: Check levels\n"
+           "\n"
+           "#######\n"
+           "#@$ . #\n"
+           "# $  .#\n"
+           "#######\n"
+           "Title: Two crates\n"
+           "Solution: RRlldRRR\n"
+           "\n"
+           "; Unsolved\n"
+           "#######\n"
+           "#@$ . #\n"
+           "# $  .#\n"
+           "#######\n"
+           "\n"
+           "#####\n"
+           "# $.#\n"
+           "#####\n"
+           "Title: Nobody\n";
+}
+
+const char* const SolvedTwoCrates = "#######\n"
+                                    "#   * #\n"
+                                    "#   @*#\n"
+                                    "#######\n"
+                                    "solved after 8 moves (5 pushes)\n";
+
+const char* const UnsolvedTwoCrates = "#######\n"
+                                      "#@$ . #\n"
+                                      "# $  .#\n"
+                                      "#######\n"
+                                      "not solved: 2 of 2 crates off target after 0 moves\n";
+
+TEST_F(CheckTool, MovesInLettersOrBytesPlayOnAMapOrALevelOfACollection) {
+    // The board of a collection level is shown as its file draws it, without the playfield's
+    // margin round the centred level, so it looks the same as the map's.
+    const QString collection = write("levels.xsb", twoCrateCollection());
+    const QString map = twoCrates();
+    const struct {
+        const char* name;
+        QStringList levels;
+        QByteArray moves; // empty: no moves file at all
+        int exitCode;
+        QString out;
+    } cases[] = {
+        {"letters on a collection level", {collection}, "RRlldRRR", 0, SolvedTwoCrates},
+        {"letters with counts and line breaks",
+         {collection, "--level", "1"},
+         "2Rll\nd3R\n",
+         0,
+         SolvedTwoCrates},
+        {"a movement file on a collection level",
+         {collection},
+         R + R + U + L + L + D + R + R + R,
+         0,
+         SolvedTwoCrates},
+        {"the level's own solution line", {collection}, "", 0, SolvedTwoCrates},
+        {"letters on a map of the game", {map}, "RRlldRRR", 0, SolvedTwoCrates},
+        {"letters that stop short",
+         {collection},
+         "RRu",
+         1,
+         "#######\n"
+         "#  @* #\n"
+         "# $  .#\n"
+         "#######\n"
+         "not solved: 1 of 2 crates off target after 2 moves\n"},
+        // Text that is no solution in letters is taken for the bytes of a movement file, none of
+        // which is a key of the game here.
+        {"letters with a stray character", {collection}, "RRx", 1, UnsolvedTwoCrates},
+        {"a level without a solution line", {collection, "--level", "2"}, "", 1, UnsolvedTwoCrates},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList args = c.levels;
+        if (!c.moves.isEmpty()) args.append(write("moves", c.moves));
+        const CheckRun run = check(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(CheckTool, EveryPublishedSolutionOfTheSampleCollectionSolvesItsLevel) {
+    const QString sample = QStringLiteral(CW_SOURCE_DIR "/tests/data/collections/cosmos-sample.xsb");
+    // The moves and capitals (pushes) of each published solution: the game must count the same.
+    const char* const results[] = {
+        "solved after 37 moves (6 pushes)\n",  "solved after 66 moves (10 pushes)\n",
+        "solved after 79 moves (21 pushes)\n", "solved after 119 moves (26 pushes)\n",
+        "solved after 98 moves (25 pushes)\n",
+    };
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        const CheckRun run = check({sample, "--level", QString::number(level)});
+        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.out.endsWith(results[level - 1])) << run.out.toStdString();
+    }
+}
+
+TEST_F(CheckTool, ALevelThatCannotBeChosenOrPlayedIsAnErrorWithExit2) {
+    const QString collection = write("levels.xsb", twoCrateCollection());
+    const struct {
+        QStringList args;
+        QString message;
+    } cases[] = {
+        {{collection, "--level", "4"},
+         "The collection \"Check levels\" has 3 levels: there is no level 4.\n"},
+        {{collection, "--level", "3"}, "Level 3 \"Nobody\" has no worker.\n"},
+        {{collection, "--level", "0"}, "the level must be a whole number from 1 on, not \"0\"\nusage: "},
+        {{collection, "--level", "two"}, "the level must be a whole number from 1 on, not \"two\"\nusage: "},
+        {{collection, "--level"}, "--level needs a value\nusage: "},
+        {{twoCrates(), "--level", "1"}, "is a level map of the game, not a collection"},
+        {{write("broken.xsb", "#####\n#@$.#\n#####\nSolution: Rx\n")},
+         "\"x\" is no move: a solution is written with the letters l, u, r and d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CheckRun run = check(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    }
 }
 
 } // namespace

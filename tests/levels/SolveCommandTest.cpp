@@ -19,13 +19,23 @@ struct CommandRun {
     QString err;
 };
 
-CommandRun solveCommand(const QStringList& args) {
+CommandRun runCommand(const QString& program, const QStringList& args) {
     QProcess process;
-    process.start(QStringLiteral(CW_SOLVE_BIN), args);
+    process.start(program, args);
     EXPECT_TRUE(process.waitForFinished(120000));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
+
+CommandRun solveCommand(const QStringList& args) {
+    return runCommand(QStringLiteral(CW_SOLVE_BIN), args);
+}
+
+CommandRun checkCommand(const QStringList& args) {
+    return runCommand(QStringLiteral(CW_CHECK_BIN), args);
+}
+
+const QString Sample = QStringLiteral(CW_SOURCE_DIR "/tests/data/collections/cosmos-sample.xsb");
 
 class SolveCommand : public ::testing::Test {
   protected:
@@ -100,12 +110,113 @@ TEST_F(SolveCommand, RefusesBadArgumentsAndUnreadableMaps) {
         {{map, "--fast"}, "unknown option --fast"},
         {{map, map}, "only one map can be solved at a time"},
         {{m_dir.filePath("missing.map")}, m_dir.filePath("missing.map")},
+        {{Sample, "-o", m_dir.filePath("all.cwm")}, "-o needs a single level: choose one with --level N"},
+        {{Sample, "--lurd"}, "--lurd needs a single level: choose one with --level N"},
+        {{Sample, "--level", "6"}, "The collection \"cosmos-sample\" has 5 levels: there is no level 6."},
+        {{Sample, "--level", "0"}, "the level must be a whole number from 1 on, not \"0\""},
+        {{map, "--level", "1"}, "is a level map of the game, not a collection"},
     };
     for (const Case& c : cases) {
         const CommandRun run = solveCommand(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST_F(SolveCommand, SolvesALevelOfACollectionInLettersThatTheCheckerAccepts) {
+    // Level 3 of the sample starts with crates on their targets and the worker on a target.
+    const struct {
+        const char* name;
+        QStringList options;
+    } cases[] = {
+        {"letters to a file", {"--lurd", "-o", m_dir.filePath("level3.txt")}},
+        {"a movement file", {"-o", m_dir.filePath("level3.cwm")}},
+        {"letters printed", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = solveCommand(QStringList{Sample, "--level", "3"} + c.options);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.startsWith("solved in ")) << run.out.toStdString();
+        QString moves;
+        if (c.options.contains("-o")) {
+            moves = c.options.last();
+            EXPECT_TRUE(run.out.endsWith("written to " + moves + "\n")) << run.out.toStdString();
+        } else {
+            const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+            moves = write("printed.txt", lines.last().toUtf8());
+        }
+        QFile file(moves);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        if (!c.options.contains("--lurd") && c.options.contains("-o")) {
+            // A movement file holds the bytes of the arrow keys, 37 to 40, and no letters.
+            EXPECT_FALSE(content.isEmpty());
+            for (const char byte : content)
+                EXPECT_TRUE(byte >= 37 && byte <= 40) << int(byte);
+        } else {
+            EXPECT_TRUE(QRegularExpression("^[lurdLURD]+\n?$").match(QString::fromUtf8(content)).hasMatch())
+                << content.toStdString();
+        }
+        const CommandRun check = checkCommand({Sample, "--level", "3", moves});
+        EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+        EXPECT_TRUE(check.out.endsWith(" pushes)\n")) << check.out.toStdString();
+    }
+}
+
+TEST_F(SolveCommand, SolvesEveryLevelOfACollectionWithALineEachAndATotal) {
+    const QByteArray levels = "Title: Three small ones\n"
+                              "\n"
+                              "######\n"
+                              "#@$ .#\n"
+                              "######\n"
+                              "Title: One crate\n"
+                              "\n"
+                              "; Cornered\n"
+                              "#####\n"
+                              "#@ .#\n"
+                              "# $ #\n"
+                              "#####\n"
+                              "\n"
+                              "#####\n"
+                              "#@$ #\n"
+                              "#####\n";
+    const QByteArray solvable = "######\n"
+                                "#@$ .#\n"
+                                "######\n"
+                                "\n"
+                                "#######\n"
+                                "#@$ . #\n"
+                                "# $  .#\n"
+                                "#######\n";
+    const struct {
+        const char* name;
+        QByteArray collection;
+        int exitCode;
+        QStringList lines; // each line's start; the last holds the total
+    } cases[] = {
+        {"one solvable, one lost, one unplayable",
+         levels,
+         1,
+         {"level 1 \"One crate\": solved in 2 moves (2 pushes), ", "level 2 \"Cornered\": no solution: ",
+          "level 3: Level 3 has 1 crates but 0 targets.", "solved 1 of 3 levels in "}},
+        {"all solvable",
+         solvable,
+         0,
+         {"level 1: solved in 2 moves (2 pushes), ", "level 2: solved in 8 moves (5 pushes), ",
+          "solved 2 of 2 levels in "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = solveCommand({write("levels.xsb", c.collection), "--time-limit", "30"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_EQ(run.err, "");
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), c.lines.size()) << run.out.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].startsWith(c.lines[i])) << lines[i].toStdString();
+        EXPECT_TRUE(lines.last().endsWith(" s")) << lines.last().toStdString();
     }
 }
 
