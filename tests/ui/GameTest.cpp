@@ -802,3 +802,24 @@ TEST_F(GameTest, PastingLevelsOrASolutionInLetters) {
     EXPECT_EQ(worker(), QPoint(16, 9));
     EXPECT_EQ(crateColumn(0), 17) << "a replay never completes a level";
 }
+
+// The collection of the last run opens again at its level, waiting for F5; one that has gone away
+// since leaves the game at its own levels and is forgotten.
+TEST_F(GameTest, TheLastCollectionOpensAgainOnTheNextStart) {
+    const QString path = dir.filePath("set.xsb");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("; First\n#####\n#@$.#\n#####\n\n; Second\n######\n#@ $.#\n######\n");
+    file.close();
+    settings.setCollection(path, 2);
+    {
+        MainWindow next(settings);
+        EXPECT_TRUE(next.session().inCollection());
+        EXPECT_EQ(next.session().level(), 2);
+        EXPECT_TRUE(next.session().inputLocked()) << "the level waits for F5";
+    }
+    QFile::remove(path);
+    MainWindow after(settings);
+    EXPECT_FALSE(after.session().inCollection());
+    EXPECT_EQ(settings.collectionFile(), "");
+}
