@@ -1,5 +1,6 @@
 // Program entry: settings first, then the exception handler, the application, the main window and
 // the event loop.
+#include "shell/AppPaths.h"
 #include "shell/Dialogs.h"
 #include "shell/Exception.h"
 #include "shell/ExceptionHandler.h"
@@ -17,8 +18,10 @@ int main(int argc, char** argv) {
     // The settings come before anything else and go after the window: the window reads them while
     // it is made and changes them while the game runs, and they are saved when they go.
     std::unique_ptr<Settings> settings;
+    const AppPaths& paths = appPaths();
     try {
-        settings = std::make_unique<Settings>();
+        createAppDirectories(paths);
+        settings = std::make_unique<Settings>(paths.settingsDirectory);
     } catch (const std::exception& e) {
         // Without its settings file the game cannot keep anything the player does; say so plainly
         // instead of vanishing.
@@ -34,8 +37,9 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        // The log is named after the day the game started, beside app.ini.
-        ExceptionHandler handler(settings->programDir());
+        // The log is named after the day the game started: beside app.ini when the program's
+        // folder holds it, otherwise in the user's state folder.
+        ExceptionHandler handler(paths.logDirectory);
         installExceptionHandler(&handler);
         {
             Application app(argc, argv);

@@ -6,6 +6,7 @@
 #include "sharing/RibbonStrip.h"
 #include "sharing/SubmissionProgressDialog.h"
 #include "sharing/SubmitEndpoint.h"
+#include "shell/AppPaths.h"
 #include "shell/Dialogs.h"
 #include "shell/Exception.h"
 #include "shell/ExceptionHandler.h"
@@ -105,7 +106,7 @@ VictoryDialog::VictoryDialog(QWidget* owner, const QString& caption, const QStri
     m_award->setBackgroundRole(QPalette::Window);
     m_award->setAutoFillBackground(true);
     // The award is optional media: without its file the dialog simply shows no picture.
-    const QPixmap award(programDirectory() + QStringLiteral("images/award.png"));
+    const QPixmap award(appPaths().dataDirectory + QStringLiteral("images/award.png"));
     m_award->setPixmap(award);
     m_award->setGeometry(QRect(QPoint(20, 64), award.isNull() ? QSize(160, 216) : award.size()));
 
@@ -211,8 +212,8 @@ void VictoryDialog::runWinnerAction() {
 }
 
 void VictoryDialog::shareMyPath() {
-    const QString iniFile =
-        m_settings != nullptr ? m_settings->iniFile() : programDirectory() + QStringLiteral("app.ini");
+    const QString iniFile = m_settings != nullptr ? m_settings->iniFile()
+                                                  : appPaths().settingsDirectory + QStringLiteral("app.ini");
     const Submission submission{m_levelText, m_movesText, m_nick, m_email, m_movements.bytes()};
     std::unique_ptr<SubmissionProgressDialog> progress;
     try {

@@ -5,6 +5,7 @@
 #include "shell/Exception.h"
 #include "shell/IniText.h"
 #include "shell/IntegerText.h"
+#include "shell/ProgramDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +53,8 @@ void printLine(const QString& line) {
 
 } // namespace
 
-Settings::Settings(const QString& programDir)
-    : m_programDir(withTrailingSlash(programDir)), m_iniFile(m_programDir + QStringLiteral("app.ini")) {
+Settings::Settings(const QString& directory)
+    : m_directory(withTrailingSlash(directory)), m_iniFile(m_directory + QStringLiteral("app.ini")) {
     const QFileInfo ini(m_iniFile);
     if (ini.exists() && !ini.isDir()) {
         load();

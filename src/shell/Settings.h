@@ -1,7 +1,7 @@
-// Settings: what the game keeps from one run to the next, in the file app.ini beside the program.
+// Settings: what the game keeps from one run to the next, in the file app.ini.
 #pragma once
 
-#include "shell/ProgramDirectory.h"
+#include "shell/AppPaths.h"
 
 #include <QString>
 
@@ -10,9 +10,10 @@
 // object.
 class Settings {
   public:
-    // Loads app.ini from programDir, or creates it on a first run (throws Exception when it cannot
+    // Loads app.ini from `directory` (beside the program, or the user's configuration folder for an
+    // installed game), or creates it on a first run (throws Exception when it cannot
     // be created).
-    explicit Settings(const QString& programDir = programDirectory());
+    explicit Settings(const QString& directory = appPaths().settingsDirectory);
     // Writes the settings; an error is printed and shown in a message box through the dialog door,
     // and goes no further.
     ~Settings();
@@ -47,7 +48,7 @@ class Settings {
 
     // The settings file and the folder it lies in (with a trailing "/").
     const QString& iniFile() const { return m_iniFile; }
-    const QString& programDir() const { return m_programDir; }
+    const QString& directory() const { return m_directory; }
 
   private:
     void load();
@@ -55,7 +56,7 @@ class Settings {
     // for %2.
     void write(const QString& failure);
 
-    QString m_programDir;
+    QString m_directory;
     QString m_iniFile;
     QString m_midiLine;
     QString m_wavLine;

@@ -6,6 +6,8 @@
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Cratewright"));
     setApplicationVersion(QStringLiteral("1.2"));
+    // The desktop's menu entry names this file, so the window and the entry share one icon.
+    setDesktopFileName(QStringLiteral("example.velmorant.Cratewright"));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

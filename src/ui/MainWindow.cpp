@@ -5,6 +5,7 @@
 #include "board/BoardView.h"
 #include "board/PlayfieldSurface.h"
 #include "levels/LevelMenu.h"
+#include "shell/AppPaths.h"
 #include "shell/Dialogs.h"
 #include "shell/Exception.h"
 #include "shell/ExceptionHandler.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
@@ -53,6 +55,12 @@ MainWindow::MainWindow(Settings& settings, QWidget* parent) : QWidget(parent), m
     createActions();
     createComponents();
     createRibbonParts();
+    // The installed icon theme's picture when there is one, else the same picture built in (the
+    // ribbon has made its pictures available by now).
+    QIcon builtIn;
+    for (const char* name : {"app.png", "app@2x.png", "app@3x.png"})
+        builtIn.addFile(QStringLiteral(":/images/ribbon/") + QLatin1String(name));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("cratewright"), builtIn));
     createGame();
 }
 
@@ -197,7 +205,7 @@ void MainWindow::createRibbonParts() {
 }
 
 void MainWindow::createGame() {
-    runCreationStep([this] { setDataDirectory(QCoreApplication::applicationDirPath()); });
+    runCreationStep([this] { setDataDirectory(appPaths().dataDirectory); });
     runCreationStep([this] {
         // Every piece of the game loops, the intro's as well: a long level, or a player who lingers
         // on the intro, should not fall silent after a minute or two.

@@ -1,4 +1,5 @@
 // Tests of the settings and their file app.ini.
+#include "shell/ProgramDirectory.h"
 #include "shell/Settings.h"
 #include "shell/Exception.h"
 #include "support/ScriptedDialogs.h"
@@ -58,13 +59,13 @@ TEST_F(SettingsTest, FirstRunCreatesTheFileWithTheFiveKeysEmptyAndInOrder) {
     EXPECT_EQ(settings.wavLine(), QString());
     EXPECT_EQ(settings.nick(), QString());
     EXPECT_EQ(settings.email(), QString());
-    EXPECT_EQ(settings.programDir(), programDir());
+    EXPECT_EQ(settings.directory(), programDir());
     EXPECT_EQ(settings.iniFile(), iniPath());
 }
 
 TEST_F(SettingsTest, ProgramDirectoryGetsATrailingSlash) {
     Settings settings(dir.path());
-    EXPECT_EQ(settings.programDir(), programDir());
+    EXPECT_EQ(settings.directory(), programDir());
     EXPECT_TRUE(QFile::exists(iniPath()));
 }
 

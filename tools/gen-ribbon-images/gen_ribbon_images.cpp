@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 #include <cmath>
@@ -504,13 +505,9 @@ QImage render(const Drawing& drawing, int size, int scale) {
     return image;
 }
 
-// The application button: an amber jewel with the crate in it.
-QImage renderApplicationPicture(int scale) {
-    QImage image(kAppSize * scale, kAppSize * scale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
+// The application's picture, in kAppSize units: an amber jewel with the crate in it. `pixel` is one
+// device pixel in those units.
+void paintApplicationPicture(QPainter& p, double pixel) {
     QRadialGradient glow(QPointF(13, 10), 27);
     glow.setColorAt(0, hex(0xfffbe0));
     glow.setColorAt(0.45, hex(0xf6bd52));
@@ -527,9 +524,50 @@ QImage renderApplicationPicture(int scale) {
     p.drawEllipse(QRectF(6, 2.5, 24, 15));
     p.translate(8, 8.5);
     p.scale(20.0 / 32, 20.0 / 32);
-    Canvas canvas{p, false, 1.0 / (scale * 20.0 / 32)};
+    Canvas canvas{p, false, pixel * 32.0 / 20};
     drawCrate(canvas);
+}
+
+// The application button.
+QImage renderApplicationPicture(int scale) {
+    QImage image(kAppSize * scale, kAppSize * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    paintApplicationPicture(p, 1.0 / scale);
     return image;
+}
+
+// The desktop icon: the application's picture as cratewright.svg and as cratewright-N.png at the
+// sizes of the icon theme, written into `folder` (the build does this; nothing is committed).
+int writeIcons(const QString& folder) {
+    QDir().mkpath(folder);
+    QSvgGenerator svg;
+    svg.setFileName(folder + QStringLiteral("/cratewright.svg"));
+    svg.setSize(QSize(kAppSize, kAppSize));
+    svg.setViewBox(QRect(0, 0, kAppSize, kAppSize));
+    svg.setTitle(QStringLiteral("Cratewright"));
+    {
+        QPainter p(&svg);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintApplicationPicture(p, 1.0 / 8);
+    }
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / double(kAppSize), size / double(kAppSize));
+        paintApplicationPicture(p, kAppSize / double(size));
+        p.end();
+        const QString path = folder + QStringLiteral("/cratewright-%1.png").arg(size);
+        if (!image.save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
 }
 
 struct Picture {
@@ -625,6 +663,9 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && !args[0].startsWith(QLatin1String("--"))) return writeAll(args[0]);
     if (args.size() == 2 && args[0] == QLatin1String("--check")) return checkAll(args[1]);
     if (args.size() == 2 && args[0] == QLatin1String("--sheet")) return writeSheet(args[1]);
-    std::fprintf(stderr, "usage: gen_ribbon_images REPOSITORY | --check REPOSITORY | --sheet FILE.png\n");
+    if (args.size() == 2 && args[0] == QLatin1String("--icons")) return writeIcons(args[1]);
+    std::fprintf(
+        stderr,
+        "usage: gen_ribbon_images REPOSITORY | --check REPOSITORY | --sheet FILE.png | --icons FOLDER\n");
     return 2;
 }
