@@ -9,7 +9,7 @@ CMAKE_ARGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Tests never need a display or a sound card of their own.
 TEST_ENV = QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
-.PHONY: run test build deps test-asan test-tsan fuzz bench clean format
+.PHONY: run test build deps package test-asan test-tsan fuzz bench clean format
 
 run: deps build
 	./$(BUILD)/bin/cratewright
@@ -19,6 +19,10 @@ test: deps build
 
 deps:
 	@scripts/install-deps
+
+# The Debian package, in $(BUILD)/package/: sudo apt install ./$(BUILD)/package/cratewright_*.deb
+package: deps build
+	cmake --build $(BUILD) --target package
 
 build:
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)

@@ -204,6 +204,47 @@ class Game:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
+class InstalledGame(Game):
+    """An installed copy of the game, run as it is installed: from its own read-only folder, as an
+    ordinary user (nobody, when the tests run as root) with a fresh home folder of its own."""
+
+    def __init__(self, args, name, exe):
+        self.args = args
+        self.name = name
+        self.exe = exe
+        self.dir = tempfile.mkdtemp(prefix="cw-e2e-home-")
+        self.home = self.dir
+        os.makedirs(args.artifacts, exist_ok=True)
+        self.proc = None
+        self.window = None
+        self.as_user = []
+        if os.geteuid() == 0:
+            # Root writes into any folder, so the game would never have to look for another place.
+            shutil.chown(self.home, "nobody", "nogroup")
+            os.chmod(self.home, 0o755)
+            self.as_user = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+
+    def start(self, timeout=20, env=None):
+        clean = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
+        clean.update({"HOME": self.home, "XDG_RUNTIME_DIR": self.home})
+        clean.update(env or {})
+        self.proc = subprocess.Popen([*self.as_user, self.exe], cwd="/", stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, env=clean)
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                out, err = self.proc.communicate()
+                raise RuntimeError(f"game exited early ({self.proc.returncode}): {err.decode(errors='replace')}")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Cratewright"],
+                                   capture_output=True, text=True)
+            if found.returncode == 0 and found.stdout.strip():
+                self.window = found.stdout.split()[0]
+                time.sleep(1.0)
+                return self.window
+            time.sleep(0.2)
+        raise RuntimeError("the installed game's window did not appear")
+
+
 class _XClientMessageEvent(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
