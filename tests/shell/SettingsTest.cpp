@@ -1,7 +1,7 @@
 // Tests of the settings and their file app.ini.
-#include "shell/ProgramDirectory.h"
 #include "shell/Settings.h"
 #include "shell/Exception.h"
+#include "shell/ProgramDirectory.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
