@@ -72,8 +72,11 @@ class Game:
 
     def start(self, timeout=20, env=None):
         """Starts the game from another folder, so it must find its data beside itself."""
-        self.proc = subprocess.Popen([self.exe], cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     env={**os.environ, **(env or {})})
+        return self.launch([self.exe], {**os.environ, **(env or {})}, timeout)
+
+    def launch(self, command, env, timeout):
+        """Runs command from / and waits for the game's window."""
+        self.proc = subprocess.Popen(command, cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
         deadline = time.time() + timeout
         while time.time() < deadline:
             if self.proc.poll() is not None:
@@ -87,6 +90,15 @@ class Game:
                 return self.window
             time.sleep(0.2)
         raise RuntimeError("the game's window did not appear")
+
+    def wait_for_title(self, title, timeout=20):
+        """True once the window's title is title."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.title() == title:
+                return True
+            time.sleep(0.2)
+        return False
 
     def xdotool(self, *argv):
         return subprocess.run(["xdotool", *argv], check=True, capture_output=True, text=True).stdout
@@ -228,21 +240,7 @@ class InstalledGame(Game):
         clean = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
         clean.update({"HOME": self.home, "XDG_RUNTIME_DIR": self.home})
         clean.update(env or {})
-        self.proc = subprocess.Popen([*self.as_user, self.exe], cwd="/", stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, env=clean)
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if self.proc.poll() is not None:
-                out, err = self.proc.communicate()
-                raise RuntimeError(f"game exited early ({self.proc.returncode}): {err.decode(errors='replace')}")
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Cratewright"],
-                                   capture_output=True, text=True)
-            if found.returncode == 0 and found.stdout.strip():
-                self.window = found.stdout.split()[0]
-                time.sleep(1.0)
-                return self.window
-            time.sleep(0.2)
-        raise RuntimeError("the installed game's window did not appear")
+        return self.launch([*self.as_user, self.exe], clean, timeout)
 
 
 class _XClientMessageEvent(ctypes.Structure):

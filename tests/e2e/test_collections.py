@@ -30,15 +30,6 @@ def set_clipboard(text):
     subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(), check=True)
 
 
-def wait_for_title(game, title, timeout=60):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if game.title() == title:
-            return True
-        time.sleep(0.2)
-    return False
-
-
 def main():
     args = parse_args()
     game = Game(args, "collections")
@@ -53,11 +44,11 @@ def main():
         time.sleep(0.5)
         game.key("c")  # level 1 finished at once with the finish key
         game.answer("^Victory Dialog$", "Escape")
-        check(wait_for_title(game, "Cratewright v1.2 - level 2", 10), f"not at level 2: {game.title()!r}")
+        check(game.wait_for_title("Cratewright v1.2 - level 2", 10), f"not at level 2: {game.title()!r}")
 
         game.click(*OPEN_LEVELS)
         game.type_into(game.find_window("^Open"), collection)
-        check(wait_for_title(game, "Cratewright v1.2 - cosmos-sample - MiniCosmos 01", 10),
+        check(game.wait_for_title("Cratewright v1.2 - cosmos-sample - MiniCosmos 01", 10),
               f"the collection's first level did not start: {game.title()!r}")
         game.screenshot("first-level")
 
@@ -69,7 +60,7 @@ def main():
         game.screenshot("replayed")
         game.key("Right")
         game.answer("^Victory Dialog$", "Escape", label="dialog")
-        check(wait_for_title(game, "Cratewright v1.2 - cosmos-sample - MiniCosmos 02", 10),
+        check(game.wait_for_title("Cratewright v1.2 - cosmos-sample - MiniCosmos 02", 10),
               f"the collection's second level did not follow: {game.title()!r}")
 
         # Ctrl+C copies the moves made so far in letters: two walks, then a push up of the crate
@@ -81,7 +72,7 @@ def main():
         check(copied == "rrllU", f"Ctrl+C copied {copied!r}")
 
         game.click(*OWN_LEVELS)
-        check(wait_for_title(game, "Cratewright v1.2 - level 2", 10),
+        check(game.wait_for_title("Cratewright v1.2 - level 2", 10),
               f"the game's own level 2 did not come back: {game.title()!r}")
         check(game.close_window() == 0, "the game did not close cleanly")
         with open(game.file("app.ini")) as f:

@@ -27,15 +27,6 @@ def parse_args():
     return ap.parse_args()
 
 
-def wait_for_title(game, title, timeout=20):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if game.title() == title:
-            return True
-        time.sleep(0.2)
-    return False
-
-
 def main():
     args = parse_args()
     root = tempfile.mkdtemp(prefix="cw-install-")
@@ -73,7 +64,7 @@ def main():
         time.sleep(len(SOLUTION) / 2 + 1.5)
         game.key("Right")
         game.answer("^Victory Dialog$", "Escape")
-        check(wait_for_title(game, "Cratewright v1.2 - level 2"), f"level 1 was not finished: {game.title()!r}")
+        check(game.wait_for_title("Cratewright v1.2 - level 2"), f"level 1 was not finished: {game.title()!r}")
 
         # A movement file the player may not read is an error the game reports and logs.
         locked = os.path.join(game.home, "locked.cwm")
