@@ -95,7 +95,9 @@ void MainWindow::restartLevel() {
     processPendingMessages();
     // A level whose piece is missing or unplayable is played in silence; the error is logged.
     try {
-        m_musicFile = musicFilePath(levelMusicFile(m_dataDirectory, m_session.level()));
+        // A collection may have more levels than the game has pieces: they take turns.
+        const int piece = (m_session.level() - 1) % kLastLevel + 1;
+        m_musicFile = musicFilePath(levelMusicFile(m_dataDirectory, piece));
         m_music.fileName = m_musicFile;
         m_music.open();
         m_music.play();

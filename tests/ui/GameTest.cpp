@@ -823,3 +823,22 @@ TEST_F(GameTest, TheLastCollectionOpensAgainOnTheNextStart) {
     EXPECT_FALSE(after.session().inCollection());
     EXPECT_EQ(settings.collectionFile(), "");
 }
+
+// A collection longer than the game has pieces plays them in turn: level 23 has level 2's piece.
+TEST_F(GameTest, ACollectionsLevelsBeyondTheGamesOwnTakeTheirPiecesInTurn) {
+    QDir().mkpath(dir.filePath("music"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CW_SOURCE_DIR "/data/music/level02.mid"),
+                            dir.filePath("music/level02.mid")));
+    QByteArray levels;
+    for (int i = 0; i < 23; ++i)
+        levels += "#####\n#@$.#\n#####\n\n";
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(levels));
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(session().levelCount(), 23);
+    form->session().chooseLevel(23);
+    form->restartLevel();
+    EXPECT_EQ(form->music().fileName, dir.filePath("music/level02.mid"));
+    EXPECT_TRUE(form->music().isOpen()) << "the piece did not open";
+}
