@@ -41,6 +41,8 @@ bool setOption(LevelDesign& design, const std::string& key, const std::string& v
         design.minEffort = static_cast<std::size_t>(number);
     else if (key == "max-effort")
         design.maxEffort = static_cast<std::size_t>(number);
+    else if (key == "min-setup")
+        design.minSetup = static_cast<int>(number);
     else if (key == "max-haul")
         design.maxHaul = static_cast<double>(number);
     else if (key == "max-states")
@@ -334,7 +336,8 @@ DesignedLevel designLevel(const LevelDesign& design, bool solve) {
         const double haul = static_cast<double>(result.pushes) /
                             static_cast<double>(std::max<std::size_t>(candidate.crates.size(), 1));
         if (moves < design.minMoves || moves > design.maxMoves || result.states < design.minEffort ||
-            result.states > design.maxEffort || haul > design.maxHaul)
+            result.states > design.maxEffort || haul > design.maxHaul ||
+            (design.minSetup > 0 && cratesMovedBeforeFirstTarget(candidate, result.keys) < design.minSetup))
             continue;
         ++best.candidates;
         if (value > bestDemand) {
@@ -359,6 +362,28 @@ int findPick(const LevelDesign& design, const QByteArray& map) {
     return -1;
 }
 
+int cratesMovedBeforeFirstTarget(const SolverLevel& level, const std::vector<std::uint8_t>& keys) {
+    // Replay the keys to see which crate each push moves; the solution is legal, so no key is
+    // refused and every step into a crate is a push.
+    const PushBoard board(level);
+    std::vector<int> crates;
+    for (const GridCell& crate : level.crates)
+        crates.push_back(PushBoard::cellOf(crate.column, crate.row));
+    int worker = PushBoard::cellOf(level.worker.column, level.worker.row);
+    std::vector<std::uint8_t> moved(crates.size(), 0);
+    for (std::uint8_t key : keys) {
+        const auto direction = static_cast<std::size_t>(key - PushBoard::Key[0]);
+        const int step = PushBoard::Step[direction];
+        worker += step;
+        const auto pushed = std::find(crates.begin(), crates.end(), worker);
+        if (pushed == crates.end()) continue;
+        *pushed += step;
+        if (board.isTarget(*pushed)) break;
+        moved[static_cast<std::size_t>(pushed - crates.begin())] = 1;
+    }
+    return static_cast<int>(std::count(moved.begin(), moved.end(), 1));
+}
+
 LevelFigures measureLevel(const SolverLevel& level, std::size_t maxStates) {
     SolverOptions options;
     options.timeLimitSeconds = 1e6; // the state limit alone decides, so the figures are the same on every run
@@ -373,25 +398,7 @@ LevelFigures measureLevel(const SolverLevel& level, std::size_t maxStates) {
     figures.pushes = figures.solution.pushes;
     figures.pushesPerCrate = figures.crates > 0 ? static_cast<double>(figures.pushes) / figures.crates : 0.0;
 
-    // Replay the keys to see which crate each push moves; the solution is legal, so no key is
-    // refused and every step into a crate is a push.
-    const PushBoard board(level);
-    std::vector<int> crates;
-    for (const GridCell& crate : level.crates)
-        crates.push_back(PushBoard::cellOf(crate.column, crate.row));
-    int worker = PushBoard::cellOf(level.worker.column, level.worker.row);
-    std::vector<std::uint8_t> moved(crates.size(), 0);
-    for (std::uint8_t key : figures.solution.keys) {
-        const auto direction = static_cast<std::size_t>(key - PushBoard::Key[0]);
-        const int step = PushBoard::Step[direction];
-        worker += step;
-        const auto pushed = std::find(crates.begin(), crates.end(), worker);
-        if (pushed == crates.end()) continue;
-        *pushed += step;
-        if (board.isTarget(*pushed)) break;
-        moved[static_cast<std::size_t>(pushed - crates.begin())] = 1;
-    }
-    figures.cratesBeforeFirstTarget = static_cast<int>(std::count(moved.begin(), moved.end(), 1));
+    figures.cratesBeforeFirstTarget = cratesMovedBeforeFirstTarget(level, figures.solution.keys);
     return figures;
 }
 

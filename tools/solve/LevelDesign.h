@@ -30,6 +30,9 @@ struct LevelDesign {
     std::size_t maxEffort = 100'000'000;
     double maxHaul = 1000.0;         // candidates needing more pushes per crate are not taken
     std::size_t maxStates = 400'000; // a candidate the solver cannot settle within this is dropped
+    // Candidates whose push-optimal solution fills a target before it has moved this many crates
+    // are not taken: a hard level should make the player clear the way first.
+    int minSetup = 0;
     int pick = -1; // the candidate chosen by an earlier search, taken without searching again
 };
 
@@ -76,6 +79,9 @@ struct LevelFigures {
     double pushesPerCrate = 0.0;     // high when crates are hauled a long way
     int cratesBeforeFirstTarget = 0; // distinct crates pushed before a push first ends on a target
 };
+
+// How many distinct crates a solution moves before one of its pushes first ends on a target.
+int cratesMovedBeforeFirstTarget(const SolverLevel& level, const std::vector<std::uint8_t>& keys);
 
 // Solves the level with the push-optimal pass only, keeping at most `maxStates` positions, and
 // takes its figures. Effort is what this pass stored, so it says how hard the level is to prove
