@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
             design.minEffort = std::max(design.minEffort, previousEffort + 1);
             solve::DesignedLevel made = solve::designLevel(design);
             if (list) {
-                // The most demanding candidates whatever their length, to choose a move window by.
+                // The most demanding candidates whatever the windows, to choose the effort and move windows
+                // by.
                 std::sort(made.figures.begin(), made.figures.end(),
                           [](const auto& a, const auto& b) { return a.demand > b.demand; });
                 for (std::size_t i = 0; i < made.figures.size() && i < 12; ++i)
