@@ -132,14 +132,17 @@ TEST_P(ShippedLevel, ShippedSolutionCompletesItExactlyAtItsLastKey) {
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, LevelCount + 1),
                          [](const auto& info) { return "Level" + levelName(info.param).toStdString(); });
 
-TEST(ShippedLevels, SolutionsGrowLongerWithTheLevelNumber) {
-    std::size_t previous = 0;
+TEST(ShippedLevels, CratesAreMovedIntoPlaceNotHauled) {
+    // The levels grow harder by the order the crates must go in, not by long walks: the shipped
+    // solutions, which take the fewest pushes, move each crate only a few cells on average. That
+    // the search effort rises from level to level is checked by cratewright-levelgen --measure.
     for (int number = 1; number <= LevelCount; ++number) {
-        const std::size_t moves = solutionKeys(number).size();
-        EXPECT_GT(moves, previous) << "level " << number;
-        previous = moves;
+        const MapLevel level = readMapLevel(mapPath(number));
+        const auto played = solvetest::replay(level, solutionKeys(number));
+        const double perCrate = static_cast<double>(played.pushes) / static_cast<double>(level.crates.size());
+        EXPECT_GE(perCrate, 1.0) << "level " << number;
+        EXPECT_LE(perCrate, 5.0) << "level " << number;
     }
-    EXPECT_GE(previous, 300u);
 }
 
 TEST(ShippedLevels, NoTwoLevelsShareTheirShape) {

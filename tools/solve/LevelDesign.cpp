@@ -37,6 +37,14 @@ bool setOption(LevelDesign& design, const std::string& key, const std::string& v
         design.maxMoves = static_cast<int>(number);
     else if (key == "pick")
         design.pick = static_cast<int>(number);
+    else if (key == "min-effort")
+        design.minEffort = static_cast<std::size_t>(number);
+    else if (key == "max-effort")
+        design.maxEffort = static_cast<std::size_t>(number);
+    else if (key == "min-setup")
+        design.minSetup = static_cast<int>(number);
+    else if (key == "max-haul")
+        design.maxHaul = static_cast<double>(number);
     else if (key == "max-states")
         design.maxStates = static_cast<std::size_t>(number);
     else
@@ -159,11 +167,14 @@ bool pullCandidate(const SolverLevel& drawn, const PushBoard& board, const Level
     return true;
 }
 
-// How demanding a solved candidate is: long solutions count, and so do positions the search had
-// to weigh before it found one, which is what makes a level a puzzle rather than a long walk.
-double demand(const SolveResult& result) {
-    return static_cast<double>(result.keys.size()) + 3.0 * result.pushes +
-           60.0 * std::log2(static_cast<double>(result.states) + 1.0);
+// How demanding a solved candidate is: chiefly the positions the search had to weigh before it
+// proved the fewest pushes, which is what makes a level a puzzle rather than a long walk. Pushes
+// per crate count against it, since hauling a crate far is work, not thought.
+double demand(const SolveResult& result, std::size_t crates) {
+    const double haul =
+        static_cast<double>(result.pushes) / static_cast<double>(std::max<std::size_t>(crates, 1));
+    return 60.0 * std::log2(static_cast<double>(result.states) + 1.0) +
+           0.1 * static_cast<double>(result.keys.size()) - 10.0 * haul;
 }
 
 } // namespace
@@ -320,9 +331,14 @@ DesignedLevel designLevel(const LevelDesign& design, bool solve) {
         SolveResult result = solveLevel(candidate, options);
         if (result.outcome != SolveOutcome::Solved) continue;
         const int moves = static_cast<int>(result.keys.size());
-        const double value = demand(result);
-        best.figures.push_back({moves, result.pushes, result.states, value});
-        if (moves < design.minMoves || moves > design.maxMoves) continue;
+        const double value = demand(result, candidate.crates.size());
+        best.figures.push_back({trial, moves, result.pushes, result.states, value});
+        const double haul = static_cast<double>(result.pushes) /
+                            static_cast<double>(std::max<std::size_t>(candidate.crates.size(), 1));
+        if (moves < design.minMoves || moves > design.maxMoves || result.states < design.minEffort ||
+            result.states > design.maxEffort || haul > design.maxHaul ||
+            (design.minSetup > 0 && cratesMovedBeforeFirstTarget(candidate, result.keys) < design.minSetup))
+            continue;
         ++best.candidates;
         if (value > bestDemand) {
             bestDemand = value;
@@ -344,6 +360,46 @@ int findPick(const LevelDesign& design, const QByteArray& map) {
             return trial;
     }
     return -1;
+}
+
+int cratesMovedBeforeFirstTarget(const SolverLevel& level, const std::vector<std::uint8_t>& keys) {
+    // Replay the keys to see which crate each push moves; the solution is legal, so no key is
+    // refused and every step into a crate is a push.
+    const PushBoard board(level);
+    std::vector<int> crates;
+    for (const GridCell& crate : level.crates)
+        crates.push_back(PushBoard::cellOf(crate.column, crate.row));
+    int worker = PushBoard::cellOf(level.worker.column, level.worker.row);
+    std::vector<std::uint8_t> moved(crates.size(), 0);
+    for (std::uint8_t key : keys) {
+        const auto direction = static_cast<std::size_t>(key - PushBoard::Key[0]);
+        const int step = PushBoard::Step[direction];
+        worker += step;
+        const auto pushed = std::find(crates.begin(), crates.end(), worker);
+        if (pushed == crates.end()) continue;
+        *pushed += step;
+        if (board.isTarget(*pushed)) break;
+        moved[static_cast<std::size_t>(pushed - crates.begin())] = 1;
+    }
+    return static_cast<int>(std::count(moved.begin(), moved.end(), 1));
+}
+
+LevelFigures measureLevel(const SolverLevel& level, std::size_t maxStates) {
+    SolverOptions options;
+    options.timeLimitSeconds = 1e6; // the state limit alone decides, so the figures are the same on every run
+    options.maxStates = maxStates;
+    options.optimalStates = maxStates;
+    LevelFigures figures;
+    figures.solution = solveLevel(level, options);
+    figures.crates = static_cast<int>(level.crates.size());
+    figures.effort = figures.solution.states;
+    if (figures.solution.outcome != SolveOutcome::Solved) return figures;
+    figures.moves = static_cast<int>(figures.solution.keys.size());
+    figures.pushes = figures.solution.pushes;
+    figures.pushesPerCrate = figures.crates > 0 ? static_cast<double>(figures.pushes) / figures.crates : 0.0;
+
+    figures.cratesBeforeFirstTarget = cratesMovedBeforeFirstTarget(level, figures.solution.keys);
+    return figures;
 }
 
 QByteArray centredMap(const SolverLevel& level) {
