@@ -113,6 +113,16 @@ SolutionStore::SolutionStore(const QString& spec) {
         throw Exception(QStringLiteral("Cannot open the database %1: %2").arg(describe(spec), error.text()));
     }
     try {
+        if (!postgres) {
+            // With a write-ahead log, readers of the pages never wait for a writer, and a commit
+            // needs one flush of the log rather than two of the file: many times the submissions
+            // per second. A commit survives a crash of the server process; only a power failure
+            // may lose the last few.
+            QSqlQuery pragma(db);
+            if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+                !pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
+                throwSqlError(QStringLiteral("Cannot set up the SQLite database"), pragma.lastError());
+        }
         migrate();
     } catch (...) {
         db.close();
