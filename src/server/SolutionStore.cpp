@@ -73,6 +73,9 @@ StoredSolution solutionFrom(const QSqlQuery& query, bool withPrivate) {
     return s;
 }
 
+// The key of the PostgreSQL lock the servers take while they bring the schema up to date.
+constexpr qint64 kSchemaLock = 0x4372617465;
+
 const char* const kPublicColumns = "id, level, moves, pushes, nick, submitted_at";
 
 } // namespace
@@ -169,17 +172,19 @@ void SolutionStore::migrate() {
         if (!query.exec(sql))
             throwSqlError(QStringLiteral("Cannot update the database schema"), query.lastError());
     };
-    exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied_at BIGINT)"));
-    // One process at a time reads the version and applies the steps: SQLite takes its write lock at
-    // once, PostgreSQL locks the version table until the transaction ends.
+    // One process at a time makes the version table, reads the version and applies the steps:
+    // SQLite takes its write lock at once, PostgreSQL takes a lock of the whole database's that
+    // every server asks for first and that ends with the transaction. Both databases undo the
+    // steps of a transaction that fails.
     if (postgres) {
         exec(QStringLiteral("BEGIN"));
-        exec(QStringLiteral("LOCK TABLE schema_version IN EXCLUSIVE MODE"));
+        exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSchemaLock));
     } else {
         exec(QStringLiteral("BEGIN IMMEDIATE"));
     }
     try {
+        exec(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied_at BIGINT)"));
         const int current = schemaVersion();
         if (current > latestSchemaVersion())
             throw Exception(QStringLiteral("The database has schema version %1, newer than this server's %2.")

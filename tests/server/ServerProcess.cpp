@@ -13,12 +13,16 @@ QByteArray HttpReply::header(const QByteArray& name) const {
     return {};
 }
 
-ServerProcess::ServerProcess(const QString& database, const QStringList& options) {
+ServerProcess::ServerProcess(const QString& database, const QStringList& options, bool wait) {
     QStringList arguments{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                           QStringLiteral("--database"), database};
     arguments += options;
     m_process.start(QStringLiteral(CW_SERVER_PROGRAM), arguments);
-    if (!m_process.waitForStarted(10000)) return;
+    if (wait) waitForListening();
+}
+
+bool ServerProcess::waitForListening() {
+    if (!m_process.waitForStarted(10000)) return false;
     // The first line says where the server listens, once the database is open and the port bound.
     static const QRegularExpression listening(
         QStringLiteral("^Listening on http://127\\.0\\.0\\.1:([0-9]+)/"));
@@ -30,10 +34,11 @@ ServerProcess::ServerProcess(const QString& database, const QStringList& options
         const QRegularExpressionMatch match = listening.match(QString::fromUtf8(out));
         if (match.hasMatch()) {
             m_port = static_cast<quint16>(match.captured(1).toUInt());
-            return;
+            return true;
         }
     }
     m_log += m_process.readAllStandardError();
+    return false;
 }
 
 ServerProcess::~ServerProcess() {

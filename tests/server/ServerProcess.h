@@ -22,8 +22,10 @@ struct HttpReply {
 class ServerProcess {
   public:
     // Starts the server on 127.0.0.1 with a free port and the given database, plus any further
-    // options, and waits until it says where it listens. started() tells whether it did.
-    explicit ServerProcess(const QString& database, const QStringList& options = {});
+    // options, and waits until it says where it listens, unless told not to wait: then
+    // waitForListening() does. started() tells whether it did.
+    explicit ServerProcess(const QString& database, const QStringList& options = {}, bool wait = true);
+    bool waitForListening();
     ~ServerProcess();
 
     bool started() const { return m_port != 0; }

@@ -432,6 +432,20 @@ TEST_P(ServerTest, TwoServersShareOneDatabase) {
     EXPECT_EQ(upload(*first, path, 7, recording).status, 404);
 }
 
+TEST_P(ServerTest, ServersStartingTogetherOnANewDatabaseMakeItsTablesOnce) {
+    std::vector<std::unique_ptr<ServerProcess>> servers;
+    for (int i = 0; i < 4; ++i)
+        servers.push_back(std::make_unique<ServerProcess>(database(), QStringList(), false));
+    for (const auto& server : servers)
+        EXPECT_TRUE(server->waitForListening()) << server->log().toStdString();
+    // Each of them works on the one set of tables.
+    const QByteArray recording = shippedSolution(8);
+    for (size_t i = 0; i < servers.size(); ++i)
+        EXPECT_TRUE(submitAsGame(*servers[i], solutionOf(8, QStringLiteral("P%1").arg(i), recording))
+                        .startsWith(QStringLiteral("Thank you")));
+    EXPECT_EQ(servers[0]->get("/level/8").body.count("<tr><td class=\"rank\">"), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ServerTest, ::testing::Values(Database::Sqlite, Database::Postgres),
                          [](const ::testing::TestParamInfo<Database>& info) {
                              return info.param == Database::Sqlite ? "Sqlite" : "Postgres";
