@@ -44,10 +44,9 @@ class SharingServer : public QObject {
     quint16 port() const;
     SolutionStore& store() { return *m_store; }
 
-    // Answers one whole request from peer; public so the routing can be read in one place.
-    HttpAnswer answer(const HttpRequest& request, const QString& peer);
-
   private:
+    // Answers one whole request from peer.
+    HttpAnswer answer(const HttpRequest& request, const QString& peer);
     void acceptConnections();
     void serve(QTcpSocket* socket);
     HttpAnswer submit(const HttpRequest& request, const QString& peer);

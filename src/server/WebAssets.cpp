@@ -39,7 +39,8 @@ table.board tbody tr:hover { background: #fdf9f3; }
 .button.quiet:hover, button:hover { color: #fff; }
 button.primary { background: var(--accent); color: #fff; min-width: 5rem; }
 .player { background: var(--card); border-radius: 12px; padding: 1rem; box-shadow: 0 1px 3px rgba(0,0,0,.08); }
-.player canvas { display: block; width: 100%; height: auto; border-radius: 8px; background: #2b2420; }
+.player canvas { display: block; max-width: 100%; height: auto; margin: 0 auto; border-radius: 8px;
+  background: #2b2420; }
 .controls { display: flex; flex-wrap: wrap; align-items: center; gap: .5rem; margin-top: .75rem; }
 .controls label { display: flex; align-items: center; gap: .4rem; color: var(--muted); margin-left: .5rem; }
 .counter { margin-left: auto; font-variant-numeric: tabular-nums; color: var(--muted); }
@@ -127,10 +128,10 @@ QByteArray playerScript() {
       }
     const now = position(shown);
     for (const [c, r] of now.crates) {
-      const home = map.cells[r][c] === "." ;
-      context.fillStyle = home ? "#3f8f4f" : "#b5651d";
+      const home = map.cells[r][c] === ".";
+      context.fillStyle = home ? "#3f8f4f" : "#a0522d";
       context.fillRect(x(c) + size * .1, y(r) + size * .1, size * .8, size * .8);
-      context.strokeStyle = home ? "#2c6b39" : "#8a4a12"; context.lineWidth = 2;
+      context.strokeStyle = home ? "#2c6b39" : "#6e3a1f"; context.lineWidth = 2;
       context.strokeRect(x(c) + size * .1, y(r) + size * .1, size * .8, size * .8);
       context.beginPath();
       context.moveTo(x(c) + size * .1, y(r) + size * .1); context.lineTo(x(c) + size * .9, y(r) + size * .9);
@@ -172,7 +173,8 @@ QByteArray playerScript() {
     view.size = Math.floor(Math.min(48, 960 / view.frame.columns, 640 / view.frame.rows));
     canvas.width = view.frame.columns * view.size;
     canvas.height = view.frame.rows * view.size;
-    draw();
+    // An address ending in "#solved" opens on the solved position.
+    go(location.hash === "#solved" ? level.steps.length : 0);
   }).catch((error) => { status.textContent = "The solution could not be loaded: " + error.message; });
 })();
 )js");
