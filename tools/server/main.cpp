@@ -17,13 +17,20 @@ int main(int argc, char** argv) {
         std::fputs(kServerUsage, stdout);
         return 0;
     }
+    // The build copies the game's data beside its programs, as an installed game has it; a folder
+    // "data/" beside the program is the other layout the server knows.
+    const QString beside = programDirectory();
+    const QString defaultData =
+        QFile::exists(beside + QStringLiteral("map/01.map")) ? beside : beside + QStringLiteral("data/");
+    ServerSettings settings;
     try {
-        // The build copies the game's data beside its programs, as an installed game has it; a
-        // folder "data/" beside the program is the other layout the server knows.
-        const QString beside = programDirectory();
-        const QString defaultData =
-            QFile::exists(beside + QStringLiteral("map/01.map")) ? beside : beside + QStringLiteral("data/");
-        const ServerSettings settings = parseServerArguments(arguments, defaultData);
+        settings = parseServerArguments(arguments, defaultData);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cratewright-server: %s\n", errorText(e).toLocal8Bit().constData());
+        std::fputs(kServerUsage, stderr);
+        return 2;
+    }
+    try {
         SharingServer server(settings);
         server.listen();
         const QString where = hostAndPort(server.address(), server.port());
@@ -39,8 +46,6 @@ int main(int argc, char** argv) {
         return app.exec();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cratewright-server: %s\n", errorText(e).toLocal8Bit().constData());
-        if (dynamic_cast<const Exception*>(&e) && errorText(e).contains(QLatin1String("option")))
-            std::fputs(kServerUsage, stderr);
         return 2;
     }
 }
