@@ -288,7 +288,8 @@ HttpAnswer SharingServer::upload(const HttpRequest& request, const QString& toke
             throw Refusal(QStringLiteral("upload-other-level"),
                           QStringLiteral("The upload names another level than the submission."));
 
-        const ReplayOutcome outcome = replayOnLevel(m_settings.dataDirectory, ticket->level, file->data);
+        const ReplayOutcome outcome =
+            replayOnLevel(m_settings.dataDirectory, ticket->level, file->data, ticket->moves);
         requireSolution(outcome, ticket->level, ticket->moves);
 
         StoredSolution solution;

@@ -112,7 +112,8 @@ bool looksLikeUploadToken(const QString& text) {
     return true;
 }
 
-ReplayOutcome replayOnLevel(const QString& dataDirectory, int level, const QByteArray& recording) {
+ReplayOutcome replayOnLevel(const QString& dataDirectory, int level, const QByteArray& recording,
+                            int maxMoves) {
     GameSession session(dataDirectory);
     bool completed = false;
     QObject::connect(&session, &GameSession::levelCompleted, [&completed] { completed = true; });
@@ -130,6 +131,12 @@ ReplayOutcome replayOnLevel(const QString& dataDirectory, int level, const QByte
             // The game leaves the level here; any further keys would belong to the next one.
             break;
         }
+        // Past the count that was posted the answer is known already; replaying the rest of a long
+        // recording would only keep the server from its other visitors.
+        if (session.state().moveCount > maxMoves) {
+            outcome.beyondLimit = true;
+            break;
+        }
     }
     outcome.moves = session.state().moveCount;
     outcome.pushes = session.state().pushCount;
@@ -138,6 +145,9 @@ ReplayOutcome replayOnLevel(const QString& dataDirectory, int level, const QByte
 }
 
 void requireSolution(const ReplayOutcome& outcome, int level, int moves) {
+    if (outcome.beyondLimit)
+        throw Refusal(QStringLiteral("moves-mismatch"),
+                      QStringLiteral("The recording goes on past the %1 moves submitted.").arg(moves));
     if (!outcome.completed)
         throw Refusal(QStringLiteral("not-solved"),
                       QStringLiteral("The recording does not solve level %1.").arg(level));

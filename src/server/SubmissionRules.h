@@ -45,15 +45,17 @@ bool looksLikeUploadToken(const QString& text);
 struct ReplayOutcome {
     bool completed = false;     // the level counted as complete
     bool finishedWithC = false; // ... because of the finish key, not the crates
+    bool beyondLimit = false;   // the replay stopped when the moves went past the limit
     int moves = 0;
     int pushes = 0;
     QByteArray usedKeys; // the recording up to the key that completed the level
 };
 
 // Replays recording on the game's level map in dataDirectory (ending in "/") through the game's own
-// session, stopping where the level completes, as the game and the level checker do. Throws Exception
-// when the map cannot be read.
-ReplayOutcome replayOnLevel(const QString& dataDirectory, int level, const QByteArray& recording);
+// session, stopping where the level completes, as the game and the level checker do, or once more
+// than maxMoves moves have been made. Throws Exception when the map cannot be read.
+ReplayOutcome replayOnLevel(const QString& dataDirectory, int level, const QByteArray& recording,
+                            int maxMoves = kMaxMoveCount);
 
 // Throws Refusal unless the outcome solves the level by moves in exactly `moves` moves.
 void requireSolution(const ReplayOutcome& outcome, int level, int moves);

@@ -213,6 +213,8 @@ TEST_P(ServerTest, RefusesUploadsThatDoNotSolveTheLevelByTheirMoves) {
          QStringLiteral("The recording solves level 2 in %1 moves, not in the %2 submitted.")
              .arg(moves)
              .arg(moves + 1)},
+        {"ten moves posted", solution, 10, "moves-mismatch",
+         QStringLiteral("The recording goes on past the 10 moves submitted.")},
         {"one move fewer posted", solution, moves - 1, "moves-mismatch",
          QStringLiteral("The recording solves level 2 in %1 moves, not in the %2 submitted.")
              .arg(moves)
@@ -234,7 +236,7 @@ TEST_P(ServerTest, RefusesUploadsThatDoNotSolveTheLevelByTheirMoves) {
         EXPECT_TRUE(result.contains(c.text)) << result.toStdString();
     }
     EXPECT_TRUE(server->get("/level/2").body.contains("No one has shared a solution of this level yet."));
-    EXPECT_EQ(refusals(*server), "finished-with-c 2\r\nmoves-mismatch 2\r\nnot-solved 1\r\n");
+    EXPECT_EQ(refusals(*server), "finished-with-c 2\r\nmoves-mismatch 3\r\nnot-solved 1\r\n");
     EXPECT_TRUE(
         server->log().contains("refused an upload (not-solved): The recording does not solve level 2."));
 }
