@@ -90,7 +90,15 @@ HttpRequestReader::State HttpRequestReader::readHead(qsizetype headEnd) {
         if (length > m_limits.maxBodyBytes(m_request)) return fail(413, "Content Too Large");
         m_bodyLength = static_cast<qsizetype>(length);
     }
+    m_continueAsked =
+        m_bodyLength > 0 && m_request.header("Expect").compare("100-continue", Qt::CaseInsensitive) == 0;
     return State::NeedMore;
+}
+
+bool HttpRequestReader::takeContinueRequest() {
+    const bool asked = m_continueAsked && m_state == State::NeedMore;
+    m_continueAsked = false;
+    return asked;
 }
 
 QByteArray httpResponse(int status, const QByteArray& reason, const QByteArray& contentType,

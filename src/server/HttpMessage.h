@@ -41,6 +41,9 @@ class HttpRequestReader {
     State feed(const QByteArray& bytes);
     State state() const { return m_state; }
     const HttpRequest& request() const { return m_request; }
+    // True once, when the head asked for "100 Continue" before the body and the body may come:
+    // the caller answers so, and the client sends the body without first waiting a while.
+    bool takeContinueRequest();
     // When the request failed: the status to answer with and its reason phrase.
     int failureStatus() const { return m_failureStatus; }
     const QByteArray& failureReason() const { return m_failureReason; }
@@ -53,6 +56,7 @@ class HttpRequestReader {
     State m_state = State::NeedMore;
     QByteArray m_buffer;
     bool m_headRead = false;
+    bool m_continueAsked = false;
     qsizetype m_bodyLength = 0;
     HttpRequest m_request;
     int m_failureStatus = 0;

@@ -129,7 +129,10 @@ void SharingServer::serve(QTcpSocket* socket) {
         }
         idle->start(kIdleTimeoutMs);
         const HttpRequestReader::State state = reader->feed(socket->readAll());
-        if (state == HttpRequestReader::State::NeedMore) return;
+        if (state == HttpRequestReader::State::NeedMore) {
+            if (reader->takeContinueRequest()) socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+            return;
+        }
         HttpAnswer reply;
         if (state == HttpRequestReader::State::Failed) {
             log(QStringLiteral("%1: refused a request: %2 %3")

@@ -86,6 +86,30 @@ TEST(ServerLogic, ReadsARequestInAnyPieces) {
     }
 }
 
+TEST(ServerLogic, AnswersAskingForContinueOnceAndOnlyForABodyWithinTheLimit) {
+    HttpLimits limits;
+    limits.maxBodyBytes = [](const HttpRequest&) { return 10; };
+    struct Case {
+        QByteArray head;
+        bool continues;
+        HttpRequestReader::State state;
+    };
+    const std::vector<Case> cases{
+        {"POST / HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n", true,
+         HttpRequestReader::State::NeedMore},
+        {"POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\n", false, HttpRequestReader::State::NeedMore},
+        {"POST / HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 11\r\n\r\n", false,
+         HttpRequestReader::State::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head.constData());
+        HttpRequestReader reader(limits);
+        EXPECT_EQ(reader.feed(c.head), c.state);
+        EXPECT_EQ(reader.takeContinueRequest(), c.continues);
+        EXPECT_FALSE(reader.takeContinueRequest());
+    }
+}
+
 TEST(ServerLogic, EscapesEveryMarkupCharacter) {
     EXPECT_EQ(htmlEscaped(QStringLiteral("<a href=\"x\" title='y'>&amp;</a>")),
               QStringLiteral("&lt;a href=&quot;x&quot; title=&#39;y&#39;&gt;&amp;amp;&lt;/a&gt;"));
