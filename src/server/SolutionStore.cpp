@@ -40,8 +40,9 @@ const char* const kMigrations[] = {
     " times BIGINT NOT NULL);",
 };
 
-bool isPostgresSpec(const QString& spec) {
-    return spec.startsWith(QLatin1String("postgresql://")) || spec.startsWith(QLatin1String("postgres://"));
+bool isPostgresAddress(const QString& location) {
+    return location.startsWith(QLatin1String("postgresql://")) ||
+           location.startsWith(QLatin1String("postgres://"));
 }
 
 [[noreturn]] void throwSqlError(const QString& what, const QSqlError& error) {
@@ -80,10 +81,10 @@ const char* const kPublicColumns = "id, level, moves, pushes, nick, submitted_at
 
 } // namespace
 
-SolutionStore::SolutionStore(const QString& spec) {
+SolutionStore::SolutionStore(const QString& location) {
     static QAtomicInt counter;
     m_connection = QStringLiteral("cratewright-store-%1").arg(counter.fetchAndAddRelaxed(1));
-    const bool postgres = isPostgresSpec(spec);
+    const bool postgres = isPostgresAddress(location);
     QSqlDatabase db = QSqlDatabase::addDatabase(
         postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_connection);
     if (!db.isValid()) {
@@ -92,11 +93,11 @@ SolutionStore::SolutionStore(const QString& spec) {
                             .arg(postgres ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")));
     }
     if (postgres) {
-        const QUrl url(spec);
+        const QUrl url(location);
         if (!url.isValid() || url.path().size() < 2)
             throw Exception(QStringLiteral("\"%1\" is not a PostgreSQL address such as "
                                            "postgresql://user@host:5432/database.")
-                                .arg(describe(spec)));
+                                .arg(describe(location)));
         const QString socketFolder =
             QUrlQuery(url).queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
         db.setHostName(socketFolder.isEmpty() ? url.host() : socketFolder);
@@ -105,7 +106,7 @@ SolutionStore::SolutionStore(const QString& spec) {
         db.setPassword(url.password(QUrl::FullyDecoded));
         db.setDatabaseName(url.path(QUrl::FullyDecoded).mid(1));
     } else {
-        db.setDatabaseName(spec);
+        db.setDatabaseName(location);
         // Another process writing the file makes a writer wait a little rather than fail at once.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
@@ -113,7 +114,8 @@ SolutionStore::SolutionStore(const QString& spec) {
         const QSqlError error = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
-        throw Exception(QStringLiteral("Cannot open the database %1: %2").arg(describe(spec), error.text()));
+        throw Exception(
+            QStringLiteral("Cannot open the database %1: %2").arg(describe(location), error.text()));
     }
     try {
         if (!postgres) {
@@ -147,9 +149,9 @@ QString SolutionStore::driverName() const {
     return QSqlDatabase::database(m_connection, false).driverName();
 }
 
-QString SolutionStore::describe(const QString& spec) {
-    if (!isPostgresSpec(spec)) return spec;
-    QUrl url(spec);
+QString SolutionStore::describe(const QString& location) {
+    if (!isPostgresAddress(location)) return location;
+    QUrl url(location);
     url.setPassword(QString());
     return url.toString();
 }

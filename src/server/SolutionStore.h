@@ -40,11 +40,11 @@ struct LevelSummary {
 
 class SolutionStore {
   public:
-    // Opens the database named by spec and brings its schema up to date: a path is a SQLite file,
+    // Opens the database named by location and brings its schema up to date: a path is a SQLite file,
     // "postgresql://user[:password]@host[:port]/database" (a "?host=/socket/dir" query picks a
     // socket folder) a PostgreSQL database. Several processes may share one PostgreSQL database;
     // the first to start creates the tables. Throws Exception.
-    explicit SolutionStore(const QString& spec);
+    explicit SolutionStore(const QString& location);
     ~SolutionStore();
 
     SolutionStore(const SolutionStore&) = delete;
@@ -52,8 +52,8 @@ class SolutionStore {
 
     // "QSQLITE" or "QPSQL".
     QString driverName() const;
-    // The spec with any password left out, fit for a log.
-    static QString describe(const QString& spec);
+    // The location with any password left out, fit for a log.
+    static QString describe(const QString& location);
     // The schema version this program writes, and the one the database has.
     static int latestSchemaVersion();
     int schemaVersion() const;
