@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -465,3 +466,23 @@ class PostgresTeardown : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new PostgresTeardown);
 
 } // namespace
+
+TEST(ServerStart, KeepsTheDatabasePasswordOutOfItsMessages) {
+    // Nothing listens on this port, so the server cannot open the database and says so.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    ServerProcess server(
+        QStringLiteral("postgresql://someone:secret-word@127.0.0.1:%1/solutions").arg(closedPort));
+    EXPECT_FALSE(server.started());
+    const QByteArray log = server.log();
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Cannot open the database postgresql://someone@127.0.0.1:%1/solutions")
+                         .arg(closedPort)
+                         .toUtf8()))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("secret-word"));
+}
