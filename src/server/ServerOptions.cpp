@@ -13,7 +13,7 @@ const char* const kServerUsage =
     "shows the best ones as web pages.\n"
     "  --listen ADDR:PORT   where to listen; 127.0.0.1:8080 when not given, port 0 for any free port\n"
     "  --data DIR           the game's data folder with map/NN.map; by default the program's\n"
-    "                       own folder when the maps lie there, else data/ beside it\n"
+    "                       own folder when the maps lie there, else the installed game's\n"
     "  --database DATABASE  a SQLite file (cratewright-server.sqlite in the current folder by default)\n"
     "                       or postgresql://user[:password]@host[:port]/database[?host=/socket/dir]\n"
     "  --ticket-lifetime S  seconds an upload address stays usable after its submission (300)\n"

@@ -87,7 +87,7 @@ def main():
         with open(os.path.join(game.home, ".config/cratewright/app.ini"), "rb") as f:
             check(b"[general]" in f.read(), "app.ini holds no settings")
         beside = sorted(os.listdir(bin_dir))
-        check(beside == ["cratewright", "cratewright-check", "cratewright-solve"],
+        check(beside == ["cratewright", "cratewright-check", "cratewright-server", "cratewright-solve"],
               f"files appeared beside the installed program: {beside}")
 
         # The installed checker reads the installed maps.

@@ -2,11 +2,10 @@
 // best solutions as web pages with a replay player.
 #include "server/ServerOptions.h"
 #include "server/SharingServer.h"
+#include "shell/AppPaths.h"
 #include "shell/Exception.h"
-#include "shell/ProgramDirectory.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
 
@@ -17,11 +16,9 @@ int main(int argc, char** argv) {
         std::fputs(kServerUsage, stdout);
         return 0;
     }
-    // The build copies the game's data beside its programs, as an installed game has it; a folder
-    // "data/" beside the program is the other layout the server knows.
-    const QString beside = programDirectory();
-    const QString defaultData =
-        QFile::exists(beside + QStringLiteral("map/01.map")) ? beside : beside + QStringLiteral("data/");
+    // The game's own levels, found the way the game finds them: beside the program (the build, a
+    // portable copy), else where the game was installed.
+    const QString defaultData = appPaths().dataDirectory;
     ServerSettings settings;
     try {
         settings = parseServerArguments(arguments, defaultData);
