@@ -1,5 +1,6 @@
-"""A first run in a folder the game cannot write to: the player is told which file could not be
-created and why, the reason goes to stderr too, and the game ends with a failure status."""
+"""A first run in a folder the game cannot write to, by a user whose home cannot be written either:
+the player is told which folder could not be created, the reason goes to stderr too, and the game
+ends with a failure status. (With a writable home the settings go there: see test_installed.)"""
 import os
 import subprocess
 import sys
@@ -18,12 +19,17 @@ def main():
         if os.geteuid() == 0:
             # root writes anywhere; run the game as an ordinary user so the folder really is closed.
             command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", game.exe]
-        game.proc = subprocess.Popen(command, cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        # A home of the root's, closed to the ordinary user, or one that is not there at all.
+        env = {**os.environ, "HOME": "/root" if os.geteuid() == 0 else "/nonexistent/home"}
+        env.pop("XDG_CONFIG_HOME", None)
+        env.pop("XDG_STATE_HOME", None)
+        game.proc = subprocess.Popen(command, cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
         game.answer("^Error$", "Return", label="box", timeout=20)
         code = game.wait(10)
         err = game.proc.stderr.read().decode(errors="replace")
         check(code != 0, "the game reported success")
-        check("app.ini" in err, f"stderr does not name the file: {err!r}")
+        check("Cannot create the folder" in err and ".config/cratewright" in err,
+              f"stderr does not name the settings folder: {err!r}")
         check(not os.path.exists(game.file("app.ini")), "a settings file appeared")
         print("readonly: ok")
     finally:
