@@ -1,7 +1,8 @@
 // Measures the solver on every level of the four published test collections: levels solved, time,
 // and the pushes of our solutions against the published ones.
 //
-// usage: bench_collections [LEVELS_DIR] [--time-limit S] [--collection NAME] [--max-states N]
+// usage: bench_collections [LEVELS_DIR] [--time-limit S] [--collection NAME] [--level N]
+//                          [--max-states N]
 // LEVELS_DIR defaults to $CW_LEVELS_DIR, else to the shared folder beside the source tree. Each
 // level is searched on this one thread; every solution found is replayed by the game's own rules.
 #include "levels/LevelCollection.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: bench_collections [LEVELS_DIR] [--time-limit S] [--collection NAME] [--max-states N]\n";
+constexpr const char* Usage = "usage: bench_collections [LEVELS_DIR] [--time-limit S] [--collection NAME] "
+                              "[--level N] [--max-states N]\n";
 
 const std::vector<QString> Collections = {QStringLiteral("minicosmos"), QStringLiteral("microcosmos"),
                                           QStringLiteral("nabocosmos"), QStringLiteral("sasquatch3")};
@@ -78,12 +79,15 @@ const char* outcomeText(solve::SolveOutcome outcome) {
     return "?";
 }
 
-Tally runCollection(const QString& path, const solve::SolverOptions& options) {
+// Solves every level of the collection at `path`, or only level `onlyLevel` when it is positive.
+Tally runCollection(const QString& path, const solve::SolverOptions& options, int onlyLevel) {
     Tally tally;
     const LevelCollection collection = readLevelCollection(path);
     const QString name = QFileInfo(path).completeBaseName();
-    tally.total = static_cast<int>(collection.levels.size());
-    for (int number = 1; number <= tally.total; ++number) {
+    const int count = static_cast<int>(collection.levels.size());
+    for (int number = 1; number <= count; ++number) {
+        if (onlyLevel > 0 && number != onlyLevel) continue;
+        ++tally.total;
         const CollectionLevel& level = collection.levels[static_cast<std::size_t>(number - 1)];
         const int published = level.solution.isEmpty() ? -1 : pushesOf(level.solution);
         MapLevel map;
@@ -136,8 +140,11 @@ int main(int argc, char** argv) {
     if (const char* env = std::getenv("CW_LEVELS_DIR")) folder = QString::fromLocal8Bit(env);
     if (folder.isEmpty()) folder = QStringLiteral(CW_SOURCE_DIR "/../shared/levels");
     QString only;
+    int onlyLevel = 0;
     solve::SolverOptions options;
     options.timeLimitSeconds = 10.0;
+    // The machine is shared: the limit and the times are this thread's processor time.
+    options.processorTime = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -145,6 +152,8 @@ int main(int argc, char** argv) {
             options.timeLimitSeconds = std::atof(argv[++i]);
         } else if (arg == "--collection" && hasValue) {
             only = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--level" && hasValue) {
+            onlyLevel = std::atoi(argv[++i]);
         } else if (arg == "--max-states" && hasValue) {
             options.maxStates = static_cast<std::size_t>(std::atoll(argv[++i]));
             options.optimalStates = std::min(options.optimalStates, options.maxStates);
@@ -160,8 +169,8 @@ int main(int argc, char** argv) {
                     qPrintable(folder));
         return 0;
     }
-    std::printf("levels from %s, %.1f s per level, at most %zu positions\n", qPrintable(folder),
-                options.timeLimitSeconds, options.maxStates);
+    std::printf("levels from %s, %.1f s of processor time per level, at most %zu positions\n",
+                qPrintable(folder), options.timeLimitSeconds, options.maxStates);
 
     std::vector<std::pair<QString, Tally>> tallies;
     for (const QString& name : Collections) {
@@ -171,7 +180,7 @@ int main(int argc, char** argv) {
             std::printf("%s: missing, skipped\n", qPrintable(path));
             continue;
         }
-        tallies.emplace_back(name, runCollection(path, options));
+        tallies.emplace_back(name, runCollection(path, options, onlyLevel));
     }
     std::printf("\n");
     Tally all;

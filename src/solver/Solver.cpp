@@ -12,11 +12,32 @@
 #include <queue>
 #include <random>
 
+#include <time.h>
+
 namespace solve {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Seconds since the solve began, by the clock or by the processor time of this thread.
+class Stopwatch {
+  public:
+    explicit Stopwatch(bool processorTime) : m_processorTime(processorTime), m_start(now()) {}
+
+    double elapsed() const { return now() - m_start; }
+
+  private:
+    double now() const {
+        if (!m_processorTime) return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + 1e-9 * static_cast<double>(time.tv_nsec);
+    }
+
+    bool m_processorTime;
+    double m_start;
+};
 
 // What an unreachable crate-to-target pair costs in the matching: more than all real push
 // distances together (693 cells, each at most 693 pushes from a target).
@@ -129,10 +150,10 @@ class Search {
   public:
     enum class End { Solved, Exhausted, TimeLimit, StateLimit, Cancelled };
 
-    Search(const PushBoard& board, std::size_t stateLimit, Clock::time_point deadline, int weight,
-           const std::atomic<bool>* cancel)
+    Search(const PushBoard& board, std::size_t stateLimit, const Stopwatch& clock, double timeLimit,
+           int weight, const std::atomic<bool>* cancel)
         : m_board(board), m_count(static_cast<int>(board.crates().size())), m_stateLimit(stateLimit),
-          m_deadline(deadline), m_cancel(cancel), m_weight(weight), m_bound(board),
+          m_clock(clock), m_timeLimit(timeLimit), m_cancel(cancel), m_weight(weight), m_bound(board),
           m_crateMap(PushBoard::Cells, 0), m_stamp(PushBoard::Cells, 0), m_reachMap(PushBoard::Cells, 0),
           m_corral(PushBoard::Cells, 0), m_fence(PushBoard::Cells, 0) {
         for (int cell = 0; cell < PushBoard::Cells; ++cell)
@@ -160,7 +181,7 @@ class Search {
                 return End::Solved;
             }
             // Reading the clock costs far less than an expansion, even on the smallest board.
-            if (Clock::now() >= m_deadline) return End::TimeLimit;
+            if (m_clock.elapsed() >= m_timeLimit) return End::TimeLimit;
             if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return End::Cancelled;
             // A node counts pushes in 16 bits; a path that long is given up rather than wrapped.
             if (node.g >= DeadEnd - 1) {
@@ -558,7 +579,8 @@ class Search {
     const PushBoard& m_board;
     const int m_count;
     const std::size_t m_stateLimit;
-    const Clock::time_point m_deadline;
+    const Stopwatch& m_clock;
+    const double m_timeLimit;
     const std::atomic<bool>* m_cancel;
     const int m_weight;
     MatchingBound m_bound;
@@ -639,13 +661,11 @@ std::string formatSeconds(double seconds) {
 } // namespace
 
 SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
-    const auto started = Clock::now();
-    const auto deadline = started + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(options.timeLimitSeconds));
+    const Stopwatch clock(options.processorTime);
     SolveResult result;
     auto finish = [&](SolveOutcome outcome) {
         result.outcome = outcome;
-        result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        result.seconds = clock.elapsed();
         return result;
     };
 
@@ -681,7 +701,8 @@ SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
     if (options.optimalStates < options.maxStates) passes.push_back({options.maxStates, 3});
 
     for (std::size_t p = 0; p < passes.size(); ++p) {
-        Search search(board, passes[p].states, deadline, passes[p].weight, options.cancel);
+        Search search(board, passes[p].states, clock, options.timeLimitSeconds, passes[p].weight,
+                      options.cancel);
         const Search::End end = search.run();
         result.states += search.states();
         switch (end) {
