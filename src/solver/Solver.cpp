@@ -55,6 +55,11 @@ struct Push {
 // Minimum-cost assignment of crates to targets over push distances (the Hungarian method with
 // potentials, O(n^2 m) for n crates and m >= n targets). The result never exceeds the pushes a
 // solution still needs, which makes it an admissible bound for A*.
+//
+// The children of one position differ from it by a single crate, so the matching of the parent is
+// worked out once (prepare) and each child only moves that crate's row and repairs the matching
+// with one augmenting path (withMoved), O(m^2) instead of O(n^2 m). Both give the same optimum, so
+// the search sees exactly the same bounds either way.
 class MatchingBound {
   public:
     explicit MatchingBound(const PushBoard& board) : m_board(board) {
@@ -68,64 +73,122 @@ class MatchingBound {
     }
 
     int operator()(const std::uint16_t* crates, int n) {
-        const int m = static_cast<int>(m_board.targets().size());
-        auto cost = [&](int crate, int target) {
-            const int d = m_board.pushDistance(target, crates[crate]);
-            return d == PushBoard::Unreachable ? NoPath : d;
-        };
+        m_cells = crates;
         std::fill(FU.begin(), FU.end(), 0);
         std::fill(FV.begin(), FV.end(), 0);
         std::fill(m_owner.begin(), m_owner.end(), 0);
-        for (int i = 1; i <= n; ++i) {
-            m_owner[0] = i;
-            int j0 = 0;
-            std::fill(m_min.begin(), m_min.end(), Unbounded);
-            std::fill(m_used.begin(), m_used.end(), 0);
-            do {
-                m_used[static_cast<std::size_t>(j0)] = 1;
-                const int i0 = m_owner[static_cast<std::size_t>(j0)];
-                int delta = Unbounded;
-                int j1 = 0;
-                for (int j = 1; j <= m; ++j) {
-                    if (m_used[static_cast<std::size_t>(j)]) continue;
-                    const int cur = cost(i0 - 1, j - 1) - FU[static_cast<std::size_t>(i0)] -
-                                    FV[static_cast<std::size_t>(j)];
-                    if (cur < m_min[static_cast<std::size_t>(j)]) {
-                        m_min[static_cast<std::size_t>(j)] = cur;
-                        m_way[static_cast<std::size_t>(j)] = j0;
-                    }
-                    if (m_min[static_cast<std::size_t>(j)] < delta) {
-                        delta = m_min[static_cast<std::size_t>(j)];
-                        j1 = j;
-                    }
-                }
-                for (int j = 0; j <= m; ++j) {
-                    if (m_used[static_cast<std::size_t>(j)]) {
-                        FU[static_cast<std::size_t>(m_owner[static_cast<std::size_t>(j)])] += delta;
-                        FV[static_cast<std::size_t>(j)] -= delta;
-                    } else {
-                        m_min[static_cast<std::size_t>(j)] -= delta;
-                    }
-                }
-                j0 = j1;
-            } while (m_owner[static_cast<std::size_t>(j0)] != 0);
-            do {
-                const int j1 = m_way[static_cast<std::size_t>(j0)];
-                m_owner[static_cast<std::size_t>(j0)] = m_owner[static_cast<std::size_t>(j1)];
-                j0 = j1;
-            } while (j0 != 0);
+        for (int i = 1; i <= n; ++i)
+            augment(i);
+        return total();
+    }
+
+    // Solves the matching of the crates `crates` and keeps it as the base for withMoved().
+    void prepare(const std::uint16_t* crates, int n) {
+        m_rows.assign(crates, crates + n);
+        // The repair needs every target matched, so that no free target keeps a potential other
+        // than zero; with fewer crates than targets each child is solved from scratch instead.
+        m_square = static_cast<std::size_t>(n) == m_board.targets().size();
+        (*this)(m_rows.data(), n);
+        m_baseU = FU;
+        m_baseV = FV;
+        m_baseOwner = m_owner;
+    }
+
+    // The bound of the prepared crates after the crate of row `row` (its index in the crates given
+    // to prepare) moved to `cell`.
+    int withMoved(int row, int cell) {
+        const auto r = static_cast<std::size_t>(row);
+        const std::uint16_t old = m_rows[r];
+        m_rows[r] = static_cast<std::uint16_t>(cell);
+        int result;
+        if (!m_square) {
+            result = (*this)(m_rows.data(), static_cast<int>(m_rows.size()));
+        } else {
+            m_cells = m_rows.data();
+            FU = m_baseU;
+            FV = m_baseV;
+            m_owner = m_baseOwner;
+            const int m = static_cast<int>(m_board.targets().size());
+            // The row's target becomes free, and the row's potential the largest that keeps every
+            // reduced cost of the row at zero or more, so the potentials stay feasible.
+            int lowest = Unbounded;
+            for (int j = 1; j <= m; ++j) {
+                if (m_owner[static_cast<std::size_t>(j)] == row + 1) m_owner[static_cast<std::size_t>(j)] = 0;
+                lowest = std::min(lowest, cost(row, j - 1) - FV[static_cast<std::size_t>(j)]);
+            }
+            FU[r + 1] = lowest;
+            augment(row + 1);
+            result = total();
         }
-        int total = 0;
-        for (int j = 1; j <= m; ++j)
-            if (m_owner[static_cast<std::size_t>(j)] != 0)
-                total += cost(m_owner[static_cast<std::size_t>(j)] - 1, j - 1);
-        return total >= NoPath ? Infinite : total;
+        m_rows[r] = old;
+        return result;
     }
 
   private:
+    int cost(int crate, int target) const {
+        const int d = m_board.pushDistance(target, m_cells[crate]);
+        return d == PushBoard::Unreachable ? NoPath : d;
+    }
+
+    // One phase of the method: finds the cheapest augmenting path from the free row i and flips it.
+    void augment(int i) {
+        const int m = static_cast<int>(m_board.targets().size());
+        m_owner[0] = i;
+        int j0 = 0;
+        std::fill(m_min.begin(), m_min.end(), Unbounded);
+        std::fill(m_used.begin(), m_used.end(), 0);
+        do {
+            m_used[static_cast<std::size_t>(j0)] = 1;
+            const int i0 = m_owner[static_cast<std::size_t>(j0)];
+            int delta = Unbounded;
+            int j1 = 0;
+            for (int j = 1; j <= m; ++j) {
+                if (m_used[static_cast<std::size_t>(j)]) continue;
+                const int cur =
+                    cost(i0 - 1, j - 1) - FU[static_cast<std::size_t>(i0)] - FV[static_cast<std::size_t>(j)];
+                if (cur < m_min[static_cast<std::size_t>(j)]) {
+                    m_min[static_cast<std::size_t>(j)] = cur;
+                    m_way[static_cast<std::size_t>(j)] = j0;
+                }
+                if (m_min[static_cast<std::size_t>(j)] < delta) {
+                    delta = m_min[static_cast<std::size_t>(j)];
+                    j1 = j;
+                }
+            }
+            for (int j = 0; j <= m; ++j) {
+                if (m_used[static_cast<std::size_t>(j)]) {
+                    FU[static_cast<std::size_t>(m_owner[static_cast<std::size_t>(j)])] += delta;
+                    FV[static_cast<std::size_t>(j)] -= delta;
+                } else {
+                    m_min[static_cast<std::size_t>(j)] -= delta;
+                }
+            }
+            j0 = j1;
+        } while (m_owner[static_cast<std::size_t>(j0)] != 0);
+        do {
+            const int j1 = m_way[static_cast<std::size_t>(j0)];
+            m_owner[static_cast<std::size_t>(j0)] = m_owner[static_cast<std::size_t>(j1)];
+            j0 = j1;
+        } while (j0 != 0);
+    }
+
+    int total() const {
+        const int m = static_cast<int>(m_board.targets().size());
+        int sum = 0;
+        for (int j = 1; j <= m; ++j)
+            if (m_owner[static_cast<std::size_t>(j)] != 0)
+                sum += cost(m_owner[static_cast<std::size_t>(j)] - 1, j - 1);
+        return sum >= NoPath ? Infinite : sum;
+    }
+
     const PushBoard& m_board;
+    const std::uint16_t* m_cells = nullptr; // the crates of the rows being matched
     std::vector<int> FU, FV, m_owner, m_way, m_min;
     std::vector<std::uint8_t> m_used;
+    // The prepared matching: its crates by row, potentials and owners.
+    std::vector<std::uint16_t> m_rows;
+    std::vector<int> m_baseU, m_baseV, m_baseOwner;
+    bool m_square = false;
 };
 
 // Fixed random numbers for hashing positions, the same in every run so that solutions are
@@ -288,6 +351,7 @@ class Search {
         }
 
         collectPushes();
+        m_boundPrepared = false;
         for (const Push& push : m_pushes) {
             const int from = push.from;
             const int step = PushBoard::Step[static_cast<std::size_t>(push.direction)];
@@ -305,6 +369,8 @@ class Search {
                     std::swap(m_child[k - 1], m_child[k]), --k;
                 while (k + 1 < static_cast<std::size_t>(m_count) && m_child[k + 1] < to)
                     std::swap(m_child[k + 1], m_child[k]), ++k;
+                m_movedRow = static_cast<int>(at);
+                m_movedTo = to;
                 const int worker = childWorker(from, to, reachMin, reachSecond);
                 const std::uint64_t hash = crateHash ^ zobrist().crate[static_cast<std::size_t>(from)] ^
                                            zobrist().crate[static_cast<std::size_t>(to)];
@@ -539,7 +605,11 @@ class Search {
         // The bound is only worked out for positions not seen before. A position whose crates
         // cannot all reach a target of their own is kept as a dead end, so it is not weighed again.
         // A smaller bound is still a bound, so a huge one is cut to what a node holds.
-        const int h = m_bound(crates, m_count);
+        if (!m_boundPrepared) {
+            m_bound.prepare(m_current.data(), m_count);
+            m_boundPrepared = true;
+        }
+        const int h = m_bound.withMoved(m_movedRow, m_movedTo);
         add(crates, worker, crateHash, g, h < Infinite ? std::min(h, DeadEnd - 1) : DeadEnd, parent, from,
             direction);
     }
@@ -584,6 +654,11 @@ class Search {
     const std::atomic<bool>* m_cancel;
     const int m_weight;
     MatchingBound m_bound;
+    // The matching of the position being expanded is solved at its first new child, and the
+    // crate the current push moves: its index in m_current and its new cell.
+    bool m_boundPrepared = false;
+    int m_movedRow = 0;
+    int m_movedTo = 0;
 
     std::vector<Node> m_nodes;
     std::vector<std::uint16_t> m_crates; // m_count cells per node, sorted
