@@ -807,8 +807,10 @@ std::string SolveResult::summary(const SolverOptions& options) const {
     const std::string figures = std::to_string(states) + " states, " + formatSeconds(seconds);
     switch (outcome) {
     case SolveOutcome::Solved:
+        // The weighted pass gives up the guarantee, and a player comparing solutions must know.
         return "solved in " + std::to_string(keys.size()) + " moves (" + std::to_string(pushes) +
-               " pushes), " + figures;
+               " pushes), " + figures +
+               (pushOptimal ? "; no solution has fewer pushes" : "; a solution with fewer pushes may exist");
     case SolveOutcome::NoSolution:
         return "no solution: " + reason + " (" + figures + ")";
     case SolveOutcome::TimeLimit:

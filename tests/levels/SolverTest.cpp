@@ -110,7 +110,8 @@ TEST_P(SolvableBoards, FindsTheFewestPushesAndTheGameAcceptsEveryKey) {
                                  std::to_string(c.pushes) + " pushes), " + std::to_string(result.states) +
                                  " states, ";
     EXPECT_EQ(result.summary(quick()).rfind(expected, 0), 0u) << result.summary(quick());
-    EXPECT_EQ(result.summary(quick()).back(), 's');
+    const std::string claim = " s; no solution has fewer pushes";
+    EXPECT_TRUE(result.summary(quick()).ends_with(claim)) << result.summary(quick());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,6 +204,8 @@ TEST(Solver, FallsBackToAWeightedSearchWhenTheOptimalPassRunsOutOfRoom) {
     const SolveResult result = solveLevel(levelFromMap(map), options);
     ASSERT_EQ(result.outcome, SolveOutcome::Solved);
     EXPECT_FALSE(result.pushOptimal);
+    EXPECT_TRUE(result.summary(options).ends_with(" s; a solution with fewer pushes may exist"))
+        << result.summary(options);
     const auto played = replay(map, result.keys);
     EXPECT_EQ(played.refusedKeys, 0);
     EXPECT_EQ(played.completedAt, static_cast<int>(result.keys.size()) - 1);
