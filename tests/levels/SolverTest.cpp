@@ -2,6 +2,8 @@
 // and agreement with an exhaustive search on random small boards.
 #include "solver/Solver.h"
 #include "SolverTestSupport.h"
+#include "levels/LevelCollection.h"
+#include "solver/Hint.h"
 #include "solver/PushBoard.h"
 #include "solver/SolverLevel.h"
 
@@ -141,6 +143,24 @@ TEST(Solver, ProvesABoardUnsolvableAfterSearchingEveryPosition) {
     EXPECT_EQ(
         result.summary(quick()).rfind("no solution: every position the crates can reach was searched (", 0),
         0u);
+}
+
+TEST(Solver, LeavesACrateSealedOnItsTargetAlone) {
+    // The crate on the target below can never be reached, and never has to be: it is done already.
+    // A crate off its target out there still makes the level unsolvable, as BrokenLevels shows.
+    const LevelCollection collection =
+        parseLevelCollection("#######\n#@$ . #\n#######\n #*#\n ###\n", QStringLiteral("sealed"));
+    const LevelState start = startLevelState(mapLevelOf(collectionLevel(collection, 1), 1));
+    const SolveResult result = solveLevel(levelFromState(start), quick());
+    ASSERT_EQ(result.outcome, SolveOutcome::Solved) << result.summary(quick());
+    EXPECT_EQ(result.pushes, 2);
+    EXPECT_TRUE(result.pushOptimal);
+    LevelState state = start;
+    for (std::size_t i = 0; i < result.keys.size(); ++i) {
+        const MoveResult move = state.press(static_cast<GameKey>(result.keys[i] - 37));
+        EXPECT_TRUE(move.accepted) << "key " << i;
+        EXPECT_EQ(move.completes, i + 1 == result.keys.size()) << "key " << i;
+    }
 }
 
 struct BrokenLevelCase {
