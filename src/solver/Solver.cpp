@@ -82,20 +82,26 @@ class MatchingBound {
         return total();
     }
 
-    // Solves the matching of the crates `crates` and keeps it as the base for withMoved().
+    // Solves the matching of the crates `crates` and keeps it as the base for withMoved(). The
+    // positions expanded one after another often differ by a crate or two, so when the crates are
+    // as many as the targets the last base is repaired row by row instead, up to a handful of rows.
     void prepare(const std::uint16_t* crates, int n) {
-        m_rows.assign(crates, crates + n);
         // The repair needs every target matched, so that no free target keeps a potential other
         // than zero; with fewer crates than targets each child is solved from scratch instead.
         m_square = static_cast<std::size_t>(n) == m_board.targets().size();
+        if (m_square && m_rows.size() == static_cast<std::size_t>(n) && repairBase(crates, n)) return;
+        m_rows.assign(crates, crates + n);
         (*this)(m_rows.data(), n);
         m_baseU = FU;
         m_baseV = FV;
         m_baseOwner = m_owner;
     }
 
-    // The bound of the prepared crates after the crate of row `row` (its index in the crates given
-    // to prepare) moved to `cell`.
+    // The row of the prepared crates that stands on `cell`.
+    int rowOf(int cell) const {
+        return static_cast<int>(std::find(m_rows.begin(), m_rows.end(), cell) - m_rows.begin());
+    }
+
     int withMoved(int row, int cell) {
         const auto r = static_cast<std::size_t>(row);
         const std::uint16_t old = m_rows[r];
@@ -125,6 +131,84 @@ class MatchingBound {
     }
 
   private:
+    // Moves the rows of the last base whose crates are gone onto the new crates and repairs the
+    // matching with one augmenting path each. Every row keeps feasible potentials (a moved row gets
+    // the largest that does), every kept pairing stays tight, and with as many crates as targets
+    // the matching that ends with every target taken is then optimal. False, with the base
+    // untouched, when too many crates differ for the repair to be worth it.
+    bool repairBase(const std::uint16_t* crates, int n) {
+        constexpr int MostMoved = 4;
+        std::array<int, MostMoved> gone{}, added{};
+        int goneCount = 0, addedCount = 0;
+        for (int i = 0, j = 0; i < n || j < n;) {
+            // Both lists are sorted: the base's rows were sorted when it was solved from scratch,
+            // and the repairs below keep them so.
+            const int old = i < n ? m_rows[static_cast<std::size_t>(i)] : Unbounded;
+            const int now = j < n ? crates[j] : Unbounded;
+            if (old == now) {
+                ++i, ++j;
+            } else if (old < now) {
+                if (goneCount == MostMoved) return false;
+                gone[static_cast<std::size_t>(goneCount++)] = i++;
+            } else {
+                if (addedCount == MostMoved) return false;
+                added[static_cast<std::size_t>(addedCount++)] = crates[j++];
+            }
+        }
+        if (goneCount == 0) {
+            FU = m_baseU;
+            FV = m_baseV;
+            m_owner = m_baseOwner;
+            m_cells = m_rows.data();
+            return true;
+        }
+        FU = m_baseU;
+        FV = m_baseV;
+        m_owner = m_baseOwner;
+        const int m = static_cast<int>(m_board.targets().size());
+        for (int k = 0; k < goneCount; ++k) {
+            const int row = gone[static_cast<std::size_t>(k)];
+            m_rows[static_cast<std::size_t>(row)] =
+                static_cast<std::uint16_t>(added[static_cast<std::size_t>(k)]);
+            for (int j = 1; j <= m; ++j)
+                if (m_owner[static_cast<std::size_t>(j)] == row + 1) m_owner[static_cast<std::size_t>(j)] = 0;
+        }
+        m_cells = m_rows.data();
+        for (int k = 0; k < goneCount; ++k) {
+            const int row = gone[static_cast<std::size_t>(k)];
+            int lowest = Unbounded;
+            for (int j = 1; j <= m; ++j)
+                lowest = std::min(lowest, cost(row, j - 1) - FV[static_cast<std::size_t>(j)]);
+            FU[static_cast<std::size_t>(row) + 1] = lowest;
+        }
+        for (int k = 0; k < goneCount; ++k)
+            augment(gone[static_cast<std::size_t>(k)] + 1);
+        // Rows are named by their place in the sorted crates: sort rows and owners together.
+        m_order.resize(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r)
+            m_order[static_cast<std::size_t>(r)] = r;
+        std::sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            return m_rows[static_cast<std::size_t>(a)] < m_rows[static_cast<std::size_t>(b)];
+        });
+        m_rank.resize(static_cast<std::size_t>(n) + 1);
+        m_sortedU.resize(FU.size());
+        for (int r = 0; r < n; ++r) {
+            const auto from = static_cast<std::size_t>(m_order[static_cast<std::size_t>(r)]);
+            m_rank[from + 1] = r + 1;
+            m_sortedU[static_cast<std::size_t>(r) + 1] = FU[from + 1];
+        }
+        for (int j = 1; j <= m; ++j)
+            if (m_owner[static_cast<std::size_t>(j)] != 0)
+                m_owner[static_cast<std::size_t>(j)] =
+                    m_rank[static_cast<std::size_t>(m_owner[static_cast<std::size_t>(j)])];
+        m_rows.assign(crates, crates + n);
+        m_sortedU[0] = FU[0];
+        m_baseU = m_sortedU;
+        m_baseV = FV;
+        m_baseOwner = m_owner;
+        return true;
+    }
+
     int cost(int crate, int target) const {
         const int d = m_board.pushDistance(target, m_cells[crate]);
         return d == PushBoard::Unreachable ? NoPath : d;
@@ -188,6 +272,7 @@ class MatchingBound {
     // The prepared matching: its crates by row, potentials and owners.
     std::vector<std::uint16_t> m_rows;
     std::vector<int> m_baseU, m_baseV, m_baseOwner;
+    std::vector<int> m_order, m_rank, m_sortedU; // scratch of repairBase()
     bool m_square = false;
 };
 
