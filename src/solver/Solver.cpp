@@ -155,13 +155,7 @@ class MatchingBound {
                 added[static_cast<std::size_t>(addedCount++)] = crates[j++];
             }
         }
-        if (goneCount == 0) {
-            FU = m_baseU;
-            FV = m_baseV;
-            m_owner = m_baseOwner;
-            m_cells = m_rows.data();
-            return true;
-        }
+        if (goneCount == 0) return true; // the same crates: the base stands as it is
         FU = m_baseU;
         FV = m_baseV;
         m_owner = m_baseOwner;
