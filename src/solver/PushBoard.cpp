@@ -43,10 +43,13 @@ PushBoard::PushBoard(const SolverLevel& level) : m_deadlocks(levelDeadlocks(leve
     if (level.hasWorker) m_workerStart = cellOf(level.worker.column, level.worker.row);
     for (const GridCell& crate : level.crates) {
         const int cell = cellOf(crate.column, crate.row);
-        if (isWall(cell))
-            ++m_walledOffCrates;
-        else
+        // A crate on a target that the worker can never reach is finished for good: it is part of the
+        // wall, like its target. Only a crate off its target out there makes the level unsolvable.
+        if (isWall(cell)) {
+            if (level.at(crate.column, crate.row) != Terrain::Target) ++m_walledOffCrates;
+        } else {
             m_crates.push_back(cell);
+        }
     }
     std::sort(m_crates.begin(), m_crates.end());
 }

@@ -37,7 +37,8 @@ class PushBoard {
     bool isDead(int cell) const { return m_deadlocks.isDead(cell); }
 
     int workerStart() const { return m_workerStart; }
-    // The crates the worker can reach, sorted by cell; crates walled off from it are counted apart.
+    // The crates the worker can reach, sorted by cell; crates walled off from it off their targets
+    // are counted apart, and those walled off on their targets are left out as finished.
     const std::vector<int>& crates() const { return m_crates; }
     int walledOffCrates() const { return m_walledOffCrates; }
     // The targets inside the worker's area.

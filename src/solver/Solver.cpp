@@ -12,11 +12,32 @@
 #include <queue>
 #include <random>
 
+#include <time.h>
+
 namespace solve {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Seconds since the solve began, by the clock or by the processor time of this thread.
+class Stopwatch {
+  public:
+    explicit Stopwatch(bool processorTime) : m_processorTime(processorTime), m_start(now()) {}
+
+    double elapsed() const { return now() - m_start; }
+
+  private:
+    double now() const {
+        if (!m_processorTime) return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + 1e-9 * static_cast<double>(time.tv_nsec);
+    }
+
+    bool m_processorTime;
+    double m_start;
+};
 
 // What an unreachable crate-to-target pair costs in the matching: more than all real push
 // distances together (693 cells, each at most 693 pushes from a target).
@@ -34,6 +55,11 @@ struct Push {
 // Minimum-cost assignment of crates to targets over push distances (the Hungarian method with
 // potentials, O(n^2 m) for n crates and m >= n targets). The result never exceeds the pushes a
 // solution still needs, which makes it an admissible bound for A*.
+//
+// The children of one position differ from it by a single crate, so the matching of the parent is
+// worked out once (prepare) and each child only moves that crate's row and repairs the matching
+// with one augmenting path (withMoved), O(m^2) instead of O(n^2 m). Both give the same optimum, so
+// the search sees exactly the same bounds either way.
 class MatchingBound {
   public:
     explicit MatchingBound(const PushBoard& board) : m_board(board) {
@@ -47,64 +73,201 @@ class MatchingBound {
     }
 
     int operator()(const std::uint16_t* crates, int n) {
-        const int m = static_cast<int>(m_board.targets().size());
-        auto cost = [&](int crate, int target) {
-            const int d = m_board.pushDistance(target, crates[crate]);
-            return d == PushBoard::Unreachable ? NoPath : d;
-        };
+        m_cells = crates;
         std::fill(FU.begin(), FU.end(), 0);
         std::fill(FV.begin(), FV.end(), 0);
         std::fill(m_owner.begin(), m_owner.end(), 0);
-        for (int i = 1; i <= n; ++i) {
-            m_owner[0] = i;
-            int j0 = 0;
-            std::fill(m_min.begin(), m_min.end(), Unbounded);
-            std::fill(m_used.begin(), m_used.end(), 0);
-            do {
-                m_used[static_cast<std::size_t>(j0)] = 1;
-                const int i0 = m_owner[static_cast<std::size_t>(j0)];
-                int delta = Unbounded;
-                int j1 = 0;
-                for (int j = 1; j <= m; ++j) {
-                    if (m_used[static_cast<std::size_t>(j)]) continue;
-                    const int cur = cost(i0 - 1, j - 1) - FU[static_cast<std::size_t>(i0)] -
-                                    FV[static_cast<std::size_t>(j)];
-                    if (cur < m_min[static_cast<std::size_t>(j)]) {
-                        m_min[static_cast<std::size_t>(j)] = cur;
-                        m_way[static_cast<std::size_t>(j)] = j0;
-                    }
-                    if (m_min[static_cast<std::size_t>(j)] < delta) {
-                        delta = m_min[static_cast<std::size_t>(j)];
-                        j1 = j;
-                    }
-                }
-                for (int j = 0; j <= m; ++j) {
-                    if (m_used[static_cast<std::size_t>(j)]) {
-                        FU[static_cast<std::size_t>(m_owner[static_cast<std::size_t>(j)])] += delta;
-                        FV[static_cast<std::size_t>(j)] -= delta;
-                    } else {
-                        m_min[static_cast<std::size_t>(j)] -= delta;
-                    }
-                }
-                j0 = j1;
-            } while (m_owner[static_cast<std::size_t>(j0)] != 0);
-            do {
-                const int j1 = m_way[static_cast<std::size_t>(j0)];
-                m_owner[static_cast<std::size_t>(j0)] = m_owner[static_cast<std::size_t>(j1)];
-                j0 = j1;
-            } while (j0 != 0);
+        for (int i = 1; i <= n; ++i)
+            augment(i);
+        return total();
+    }
+
+    // Solves the matching of the crates `crates` and keeps it as the base for withMoved(). The
+    // positions expanded one after another often differ by a crate or two, so when the crates are
+    // as many as the targets the last base is repaired row by row instead, up to a handful of rows.
+    void prepare(const std::uint16_t* crates, int n) {
+        // The repair needs every target matched, so that no free target keeps a potential other
+        // than zero; with fewer crates than targets each child is solved from scratch instead.
+        m_square = static_cast<std::size_t>(n) == m_board.targets().size();
+        if (m_square && m_rows.size() == static_cast<std::size_t>(n) && repairBase(crates, n)) return;
+        m_rows.assign(crates, crates + n);
+        (*this)(m_rows.data(), n);
+        m_baseU = FU;
+        m_baseV = FV;
+        m_baseOwner = m_owner;
+    }
+
+    // The row of the prepared crates that stands on `cell`.
+    int rowOf(int cell) const {
+        return static_cast<int>(std::find(m_rows.begin(), m_rows.end(), cell) - m_rows.begin());
+    }
+
+    int withMoved(int row, int cell) {
+        const auto r = static_cast<std::size_t>(row);
+        const std::uint16_t old = m_rows[r];
+        m_rows[r] = static_cast<std::uint16_t>(cell);
+        int result;
+        if (!m_square) {
+            result = (*this)(m_rows.data(), static_cast<int>(m_rows.size()));
+        } else {
+            m_cells = m_rows.data();
+            FU = m_baseU;
+            FV = m_baseV;
+            m_owner = m_baseOwner;
+            const int m = static_cast<int>(m_board.targets().size());
+            // The row's target becomes free, and the row's potential the largest that keeps every
+            // reduced cost of the row at zero or more, so the potentials stay feasible.
+            int lowest = Unbounded;
+            for (int j = 1; j <= m; ++j) {
+                if (m_owner[static_cast<std::size_t>(j)] == row + 1) m_owner[static_cast<std::size_t>(j)] = 0;
+                lowest = std::min(lowest, cost(row, j - 1) - FV[static_cast<std::size_t>(j)]);
+            }
+            FU[r + 1] = lowest;
+            augment(row + 1);
+            result = total();
         }
-        int total = 0;
-        for (int j = 1; j <= m; ++j)
-            if (m_owner[static_cast<std::size_t>(j)] != 0)
-                total += cost(m_owner[static_cast<std::size_t>(j)] - 1, j - 1);
-        return total >= NoPath ? Infinite : total;
+        m_rows[r] = old;
+        return result;
     }
 
   private:
+    // Moves the rows of the last base whose crates are gone onto the new crates and repairs the
+    // matching with one augmenting path each. Every row keeps feasible potentials (a moved row gets
+    // the largest that does), every kept pairing stays tight, and with as many crates as targets
+    // the matching that ends with every target taken is then optimal. False, with the base
+    // untouched, when too many crates differ for the repair to be worth it.
+    bool repairBase(const std::uint16_t* crates, int n) {
+        constexpr int MostMoved = 4;
+        std::array<int, MostMoved> gone{}, added{};
+        int goneCount = 0, addedCount = 0;
+        for (int i = 0, j = 0; i < n || j < n;) {
+            // Both lists are sorted: the base's rows were sorted when it was solved from scratch,
+            // and the repairs below keep them so.
+            const int old = i < n ? m_rows[static_cast<std::size_t>(i)] : Unbounded;
+            const int now = j < n ? crates[j] : Unbounded;
+            if (old == now) {
+                ++i, ++j;
+            } else if (old < now) {
+                if (goneCount == MostMoved) return false;
+                gone[static_cast<std::size_t>(goneCount++)] = i++;
+            } else {
+                if (addedCount == MostMoved) return false;
+                added[static_cast<std::size_t>(addedCount++)] = crates[j++];
+            }
+        }
+        if (goneCount == 0) return true; // the same crates: the base stands as it is
+        FU = m_baseU;
+        FV = m_baseV;
+        m_owner = m_baseOwner;
+        const int m = static_cast<int>(m_board.targets().size());
+        for (int k = 0; k < goneCount; ++k) {
+            const int row = gone[static_cast<std::size_t>(k)];
+            m_rows[static_cast<std::size_t>(row)] =
+                static_cast<std::uint16_t>(added[static_cast<std::size_t>(k)]);
+            for (int j = 1; j <= m; ++j)
+                if (m_owner[static_cast<std::size_t>(j)] == row + 1) m_owner[static_cast<std::size_t>(j)] = 0;
+        }
+        m_cells = m_rows.data();
+        for (int k = 0; k < goneCount; ++k) {
+            const int row = gone[static_cast<std::size_t>(k)];
+            int lowest = Unbounded;
+            for (int j = 1; j <= m; ++j)
+                lowest = std::min(lowest, cost(row, j - 1) - FV[static_cast<std::size_t>(j)]);
+            FU[static_cast<std::size_t>(row) + 1] = lowest;
+        }
+        for (int k = 0; k < goneCount; ++k)
+            augment(gone[static_cast<std::size_t>(k)] + 1);
+        // Rows are named by their place in the sorted crates: sort rows and owners together.
+        m_order.resize(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r)
+            m_order[static_cast<std::size_t>(r)] = r;
+        std::sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            return m_rows[static_cast<std::size_t>(a)] < m_rows[static_cast<std::size_t>(b)];
+        });
+        m_rank.resize(static_cast<std::size_t>(n) + 1);
+        m_sortedU.resize(FU.size());
+        for (int r = 0; r < n; ++r) {
+            const auto from = static_cast<std::size_t>(m_order[static_cast<std::size_t>(r)]);
+            m_rank[from + 1] = r + 1;
+            m_sortedU[static_cast<std::size_t>(r) + 1] = FU[from + 1];
+        }
+        for (int j = 1; j <= m; ++j)
+            if (m_owner[static_cast<std::size_t>(j)] != 0)
+                m_owner[static_cast<std::size_t>(j)] =
+                    m_rank[static_cast<std::size_t>(m_owner[static_cast<std::size_t>(j)])];
+        m_rows.assign(crates, crates + n);
+        m_sortedU[0] = FU[0];
+        m_baseU = m_sortedU;
+        m_baseV = FV;
+        m_baseOwner = m_owner;
+        return true;
+    }
+
+    int cost(int crate, int target) const {
+        const int d = m_board.pushDistance(target, m_cells[crate]);
+        return d == PushBoard::Unreachable ? NoPath : d;
+    }
+
+    // One phase of the method: finds the cheapest augmenting path from the free row i and flips it.
+    void augment(int i) {
+        const int m = static_cast<int>(m_board.targets().size());
+        m_owner[0] = i;
+        int j0 = 0;
+        std::fill(m_min.begin(), m_min.end(), Unbounded);
+        std::fill(m_used.begin(), m_used.end(), 0);
+        do {
+            m_used[static_cast<std::size_t>(j0)] = 1;
+            const int i0 = m_owner[static_cast<std::size_t>(j0)];
+            int delta = Unbounded;
+            int j1 = 0;
+            for (int j = 1; j <= m; ++j) {
+                if (m_used[static_cast<std::size_t>(j)]) continue;
+                const int cur =
+                    cost(i0 - 1, j - 1) - FU[static_cast<std::size_t>(i0)] - FV[static_cast<std::size_t>(j)];
+                if (cur < m_min[static_cast<std::size_t>(j)]) {
+                    m_min[static_cast<std::size_t>(j)] = cur;
+                    m_way[static_cast<std::size_t>(j)] = j0;
+                }
+                if (m_min[static_cast<std::size_t>(j)] < delta) {
+                    delta = m_min[static_cast<std::size_t>(j)];
+                    j1 = j;
+                }
+            }
+            for (int j = 0; j <= m; ++j) {
+                if (m_used[static_cast<std::size_t>(j)]) {
+                    FU[static_cast<std::size_t>(m_owner[static_cast<std::size_t>(j)])] += delta;
+                    FV[static_cast<std::size_t>(j)] -= delta;
+                } else {
+                    m_min[static_cast<std::size_t>(j)] -= delta;
+                }
+            }
+            j0 = j1;
+        } while (m_owner[static_cast<std::size_t>(j0)] != 0);
+        do {
+            const int j1 = m_way[static_cast<std::size_t>(j0)];
+            m_owner[static_cast<std::size_t>(j0)] = m_owner[static_cast<std::size_t>(j1)];
+            j0 = j1;
+        } while (j0 != 0);
+    }
+
+    int total() const {
+        const int m = static_cast<int>(m_board.targets().size());
+        int sum = 0;
+        for (int j = 1; j <= m; ++j)
+            if (m_owner[static_cast<std::size_t>(j)] != 0)
+                sum += cost(m_owner[static_cast<std::size_t>(j)] - 1, j - 1);
+        return sum >= NoPath ? Infinite : sum;
+    }
+
     const PushBoard& m_board;
+    const std::uint16_t* m_cells = nullptr; // the crates of the rows being matched
     std::vector<int> FU, FV, m_owner, m_way, m_min;
     std::vector<std::uint8_t> m_used;
+    // The prepared matching: its crates by row, potentials and owners.
+    std::vector<std::uint16_t> m_rows;
+    std::vector<int> m_baseU, m_baseV, m_baseOwner;
+    std::vector<int> m_order, m_rank, m_sortedU; // scratch of repairBase()
+    bool m_square = false;
 };
 
 // Fixed random numbers for hashing positions, the same in every run so that solutions are
@@ -129,10 +292,10 @@ class Search {
   public:
     enum class End { Solved, Exhausted, TimeLimit, StateLimit, Cancelled };
 
-    Search(const PushBoard& board, std::size_t stateLimit, Clock::time_point deadline, int weight,
-           const std::atomic<bool>* cancel)
+    Search(const PushBoard& board, std::size_t stateLimit, const Stopwatch& clock, double timeLimit,
+           int weight, const std::atomic<bool>* cancel)
         : m_board(board), m_count(static_cast<int>(board.crates().size())), m_stateLimit(stateLimit),
-          m_deadline(deadline), m_cancel(cancel), m_weight(weight), m_bound(board),
+          m_clock(clock), m_timeLimit(timeLimit), m_cancel(cancel), m_weight(weight), m_bound(board),
           m_crateMap(PushBoard::Cells, 0), m_stamp(PushBoard::Cells, 0), m_reachMap(PushBoard::Cells, 0),
           m_corral(PushBoard::Cells, 0), m_fence(PushBoard::Cells, 0) {
         for (int cell = 0; cell < PushBoard::Cells; ++cell)
@@ -160,7 +323,7 @@ class Search {
                 return End::Solved;
             }
             // Reading the clock costs far less than an expansion, even on the smallest board.
-            if (Clock::now() >= m_deadline) return End::TimeLimit;
+            if (m_clock.elapsed() >= m_timeLimit) return End::TimeLimit;
             if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return End::Cancelled;
             // A node counts pushes in 16 bits; a path that long is given up rather than wrapped.
             if (node.g >= DeadEnd - 1) {
@@ -267,6 +430,7 @@ class Search {
         }
 
         collectPushes();
+        m_boundPrepared = false;
         for (const Push& push : m_pushes) {
             const int from = push.from;
             const int step = PushBoard::Step[static_cast<std::size_t>(push.direction)];
@@ -284,6 +448,8 @@ class Search {
                     std::swap(m_child[k - 1], m_child[k]), --k;
                 while (k + 1 < static_cast<std::size_t>(m_count) && m_child[k + 1] < to)
                     std::swap(m_child[k + 1], m_child[k]), ++k;
+                m_movedRow = static_cast<int>(at);
+                m_movedTo = to;
                 const int worker = childWorker(from, to, reachMin, reachSecond);
                 const std::uint64_t hash = crateHash ^ zobrist().crate[static_cast<std::size_t>(from)] ^
                                            zobrist().crate[static_cast<std::size_t>(to)];
@@ -518,7 +684,11 @@ class Search {
         // The bound is only worked out for positions not seen before. A position whose crates
         // cannot all reach a target of their own is kept as a dead end, so it is not weighed again.
         // A smaller bound is still a bound, so a huge one is cut to what a node holds.
-        const int h = m_bound(crates, m_count);
+        if (!m_boundPrepared) {
+            m_bound.prepare(m_current.data(), m_count);
+            m_boundPrepared = true;
+        }
+        const int h = m_bound.withMoved(m_movedRow, m_movedTo);
         add(crates, worker, crateHash, g, h < Infinite ? std::min(h, DeadEnd - 1) : DeadEnd, parent, from,
             direction);
     }
@@ -558,10 +728,16 @@ class Search {
     const PushBoard& m_board;
     const int m_count;
     const std::size_t m_stateLimit;
-    const Clock::time_point m_deadline;
+    const Stopwatch& m_clock;
+    const double m_timeLimit;
     const std::atomic<bool>* m_cancel;
     const int m_weight;
     MatchingBound m_bound;
+    // The matching of the position being expanded is solved at its first new child, and the
+    // crate the current push moves: its index in m_current and its new cell.
+    bool m_boundPrepared = false;
+    int m_movedRow = 0;
+    int m_movedTo = 0;
 
     std::vector<Node> m_nodes;
     std::vector<std::uint16_t> m_crates; // m_count cells per node, sorted
@@ -639,13 +815,11 @@ std::string formatSeconds(double seconds) {
 } // namespace
 
 SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
-    const auto started = Clock::now();
-    const auto deadline = started + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(options.timeLimitSeconds));
+    const Stopwatch clock(options.processorTime);
     SolveResult result;
     auto finish = [&](SolveOutcome outcome) {
         result.outcome = outcome;
-        result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        result.seconds = clock.elapsed();
         return result;
     };
 
@@ -681,7 +855,8 @@ SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
     if (options.optimalStates < options.maxStates) passes.push_back({options.maxStates, 3});
 
     for (std::size_t p = 0; p < passes.size(); ++p) {
-        Search search(board, passes[p].states, deadline, passes[p].weight, options.cancel);
+        Search search(board, passes[p].states, clock, options.timeLimitSeconds, passes[p].weight,
+                      options.cancel);
         const Search::End end = search.run();
         result.states += search.states();
         switch (end) {
@@ -711,8 +886,10 @@ std::string SolveResult::summary(const SolverOptions& options) const {
     const std::string figures = std::to_string(states) + " states, " + formatSeconds(seconds);
     switch (outcome) {
     case SolveOutcome::Solved:
+        // The weighted pass gives up the guarantee, and a player comparing solutions must know.
         return "solved in " + std::to_string(keys.size()) + " moves (" + std::to_string(pushes) +
-               " pushes), " + figures;
+               " pushes), " + figures +
+               (pushOptimal ? "; no solution has fewer pushes" : "; a solution with fewer pushes may exist");
     case SolveOutcome::NoSolution:
         return "no solution: " + reason + " (" + figures + ")";
     case SolveOutcome::TimeLimit:

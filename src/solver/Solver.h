@@ -21,6 +21,10 @@ struct SolverOptions {
     // Positions the first, push-optimal pass may keep before the search turns to a weighted pass
     // that finds a longer solution much sooner. Zero skips the optimal pass.
     std::size_t optimalStates = 1'500'000;
+    // When true, the time limit and SolveResult::seconds count the processor time of the calling
+    // thread instead of the time on the clock, so that measurements on a busy machine stay
+    // comparable. The game leaves it off: a player waits by the clock.
+    bool processorTime = false;
     // When set, the search gives up as soon as it reads true: another thread may ask it to stop.
     const std::atomic<bool>* cancel = nullptr;
 };

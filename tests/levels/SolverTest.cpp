@@ -2,6 +2,8 @@
 // and agreement with an exhaustive search on random small boards.
 #include "solver/Solver.h"
 #include "SolverTestSupport.h"
+#include "levels/LevelCollection.h"
+#include "solver/Hint.h"
 #include "solver/PushBoard.h"
 #include "solver/SolverLevel.h"
 
@@ -110,7 +112,8 @@ TEST_P(SolvableBoards, FindsTheFewestPushesAndTheGameAcceptsEveryKey) {
                                  std::to_string(c.pushes) + " pushes), " + std::to_string(result.states) +
                                  " states, ";
     EXPECT_EQ(result.summary(quick()).rfind(expected, 0), 0u) << result.summary(quick());
-    EXPECT_EQ(result.summary(quick()).back(), 's');
+    const std::string claim = " s; no solution has fewer pushes";
+    EXPECT_TRUE(result.summary(quick()).ends_with(claim)) << result.summary(quick());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,6 +143,24 @@ TEST(Solver, ProvesABoardUnsolvableAfterSearchingEveryPosition) {
     EXPECT_EQ(
         result.summary(quick()).rfind("no solution: every position the crates can reach was searched (", 0),
         0u);
+}
+
+TEST(Solver, LeavesACrateSealedOnItsTargetAlone) {
+    // The crate on the target below can never be reached, and never has to be: it is done already.
+    // A crate off its target out there still makes the level unsolvable, as BrokenLevels shows.
+    const LevelCollection collection =
+        parseLevelCollection("#######\n#@$ . #\n#######\n #*#\n ###\n", QStringLiteral("sealed"));
+    const LevelState start = startLevelState(mapLevelOf(collectionLevel(collection, 1), 1));
+    const SolveResult result = solveLevel(levelFromState(start), quick());
+    ASSERT_EQ(result.outcome, SolveOutcome::Solved) << result.summary(quick());
+    EXPECT_EQ(result.pushes, 2);
+    EXPECT_TRUE(result.pushOptimal);
+    LevelState state = start;
+    for (std::size_t i = 0; i < result.keys.size(); ++i) {
+        const MoveResult move = state.press(static_cast<GameKey>(result.keys[i] - 37));
+        EXPECT_TRUE(move.accepted) << "key " << i;
+        EXPECT_EQ(move.completes, i + 1 == result.keys.size()) << "key " << i;
+    }
 }
 
 struct BrokenLevelCase {
@@ -203,6 +224,8 @@ TEST(Solver, FallsBackToAWeightedSearchWhenTheOptimalPassRunsOutOfRoom) {
     const SolveResult result = solveLevel(levelFromMap(map), options);
     ASSERT_EQ(result.outcome, SolveOutcome::Solved);
     EXPECT_FALSE(result.pushOptimal);
+    EXPECT_TRUE(result.summary(options).ends_with(" s; a solution with fewer pushes may exist"))
+        << result.summary(options);
     const auto played = replay(map, result.keys);
     EXPECT_EQ(played.refusedKeys, 0);
     EXPECT_EQ(played.completedAt, static_cast<int>(result.keys.size()) - 1);
