@@ -21,7 +21,7 @@ bool isWritableDirectory(const QString& path) {
 
 QString userFolder(const QProcessEnvironment& environment, const char* variable, const char* fallback) {
     const QString set = environment.value(QString::fromLatin1(variable));
-    // The base directory specification says a relative path is to be ignored.
+    // A relative path in these variables is to be ignored, as the XDG base directory rules say.
     if (!set.isEmpty() && QDir::isAbsolutePath(set)) return withTrailingSlash(set);
     return withTrailingSlash(environment.value(QStringLiteral("HOME"), QDir::homePath())) +
            QString::fromLatin1(fallback);
