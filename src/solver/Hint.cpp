@@ -35,8 +35,8 @@ solve::SolverOptions hintSolverOptions(const std::atomic<bool>* cancel) {
     solve::SolverOptions options;
     options.timeLimitSeconds = 5.0;
     // Some 200 MB at most. Half of it goes to the push-optimal pass, which answers within two
-    // seconds from the start of every shipped level (bench_solver's first_hint); a smaller share
-    // makes hard levels slower, not faster, since the weighted pass then starts over from nothing.
+    // seconds from the start of every shipped level (bench_solver's first_hint); the weighted pass
+    // goes on from those positions in the other half.
     options.maxStates = 3'000'000;
     options.optimalStates = 1'500'000;
     options.cancel = cancel;

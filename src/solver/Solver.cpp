@@ -312,7 +312,35 @@ class Search {
             hash ^= zobrist().crate[c];
         m_slots.assign(1u << 16, 0);
         add(start.data(), worker, hash, 0, std::min(h, DeadEnd - 1), NoParent, 0, 0);
+        return search();
+    }
 
+    // Goes on from where run() stopped with a new weight and a larger room. Every position kept so
+    // far stays, with the fewest pushes found to it, so the weighted search does not pay again for
+    // the positions the optimal pass already stored; the open positions are merely weighed anew.
+    End resume(int weight, std::size_t stateLimit) {
+        m_weight = weight;
+        m_stateLimit = stateLimit;
+        std::vector<Entry>& open = m_open.entries();
+        std::erase_if(open, [&](const Entry& entry) { return entry.g != m_nodes[entry.node].g; });
+        for (Entry& entry : open)
+            entry.f = priority(entry.g, entry.h);
+        std::make_heap(open.begin(), open.end());
+        return search();
+    }
+
+    std::size_t states() const { return m_nodes.size(); }
+
+    std::vector<Push> solution() const {
+        std::vector<Push> pushes;
+        for (std::uint32_t n = m_goal; m_nodes[n].parent != NoParent; n = m_nodes[n].parent)
+            pushes.push_back({m_nodes[n].pushFrom, m_nodes[n].direction});
+        std::reverse(pushes.begin(), pushes.end());
+        return pushes;
+    }
+
+  private:
+    End search() {
         while (!m_open.empty()) {
             const Entry entry = m_open.top();
             m_open.pop();
@@ -336,17 +364,6 @@ class Search {
         return m_cutShort ? End::StateLimit : End::Exhausted;
     }
 
-    std::size_t states() const { return m_nodes.size(); }
-
-    std::vector<Push> solution() const {
-        std::vector<Push> pushes;
-        for (std::uint32_t n = m_goal; m_nodes[n].parent != NoParent; n = m_nodes[n].parent)
-            pushes.push_back({m_nodes[n].pushFrom, m_nodes[n].direction});
-        std::reverse(pushes.begin(), pushes.end());
-        return pushes;
-    }
-
-  private:
     static constexpr std::uint32_t NoParent = 0xFFFFFFFF;
     static constexpr std::uint32_t WallStamp = 0xFFFFFFFF;
     static constexpr std::uint16_t DeadEnd = 0xFFFF; // a position known to lead nowhere
@@ -368,6 +385,12 @@ class Search {
         // The priority queue puts the greatest first: lowest f, then the lowest bound (the
         // position closest to a solution).
         bool operator<(const Entry& other) const { return f != other.f ? f > other.f : h > other.h; }
+    };
+
+    // The open positions, with their heap laid open so that a new weight can reorder them in place.
+    class OpenList : public std::priority_queue<Entry> {
+      public:
+        std::vector<Entry>& entries() { return c; }
     };
 
     const PushBoard& board() const { return m_board; }
@@ -727,11 +750,11 @@ class Search {
 
     const PushBoard& m_board;
     const int m_count;
-    const std::size_t m_stateLimit;
+    std::size_t m_stateLimit;
     const Stopwatch& m_clock;
     const double m_timeLimit;
     const std::atomic<bool>* m_cancel;
-    const int m_weight;
+    int m_weight;
     MatchingBound m_bound;
     // The matching of the position being expanded is solved at its first new child, and the
     // crate the current push moves: its index in m_current and its new cell.
@@ -744,7 +767,7 @@ class Search {
     std::vector<std::uint64_t> m_crateHash;
     std::vector<std::uint64_t> m_keys;
     std::vector<std::uint32_t> m_slots; // open addressing: node index + 1, 0 for an empty slot
-    std::priority_queue<Entry> m_open;
+    OpenList m_open;
     std::uint32_t m_goal = 0;
     bool m_cutShort = false;
 
@@ -854,11 +877,14 @@ SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
     if (options.optimalStates > 0) passes.push_back({std::min(options.optimalStates, options.maxStates), 1});
     if (options.optimalStates < options.maxStates) passes.push_back({options.maxStates, 3});
 
+    if (passes.empty()) return finish(SolveOutcome::StateLimit);
+
+    // The weighted pass takes over the optimal pass's positions instead of starting from nothing.
+    Search search(board, passes.front().states, clock, options.timeLimitSeconds, passes.front().weight,
+                  options.cancel);
     for (std::size_t p = 0; p < passes.size(); ++p) {
-        Search search(board, passes[p].states, clock, options.timeLimitSeconds, passes[p].weight,
-                      options.cancel);
-        const Search::End end = search.run();
-        result.states += search.states();
+        const Search::End end = p == 0 ? search.run() : search.resume(passes[p].weight, passes[p].states);
+        result.states = search.states();
         switch (end) {
         case Search::End::Solved: {
             const std::vector<Push> pushes = search.solution();

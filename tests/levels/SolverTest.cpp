@@ -214,6 +214,9 @@ TEST(Solver, GivesUpWhenTheTimeOrTheMemoryRunsOut) {
     const SolveResult full = solveLevel(levelFromMap(map), small);
     EXPECT_EQ(full.outcome, SolveOutcome::StateLimit);
     EXPECT_EQ(full.summary(small).rfind("gave up: the memory limit of 20 positions was reached (", 0), 0u);
+    // The weighted pass goes on with the optimal pass's positions instead of storing its own: the
+    // two share the room (the last expansion may add a few positions past the limit).
+    EXPECT_LT(full.states, small.optimalStates + small.maxStates);
 }
 
 TEST(Solver, FallsBackToAWeightedSearchWhenTheOptimalPassRunsOutOfRoom) {
