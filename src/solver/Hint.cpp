@@ -34,11 +34,13 @@ SolverLevel levelFromState(const LevelState& state) {
 solve::SolverOptions hintSolverOptions(const std::atomic<bool>* cancel) {
     solve::SolverOptions options;
     options.timeLimitSeconds = 5.0;
-    // Some 200 MB at most. Half of it goes to the push-optimal pass, which answers within two
-    // seconds from the start of every shipped level (bench_solver's first_hint); the weighted pass
-    // goes on from those positions in the other half.
+    // Some 200 MB at most. A hint needs a good solution soon more than the very best one late: the
+    // push-optimal pass gets a tenth, settles the easier levels on its own, and the weighted pass
+    // goes on from its positions. From the start of every shipped level that answers in under a
+    // second of processor time (bench_solver's first_hint); a larger optimal share took over three
+    // seconds on the last level, too close to the limit on a busy machine.
     options.maxStates = 3'000'000;
-    options.optimalStates = 1'500'000;
+    options.optimalStates = 300'000;
     options.cancel = cancel;
     return options;
 }
