@@ -324,13 +324,15 @@ void GameSession::showHint(const Hint& hint) {
 }
 
 void GameSession::setHintStatus(HintStatus status) {
-    if (status != HintStatus::Shown) m_hint = Hint();
     if (status == m_hintStatus && status != HintStatus::Shown) return;
+    if (status != HintStatus::Shown) m_hint = Hint();
     m_hintStatus = status;
     emit hintChanged(status);
 }
 
 void GameSession::dropHint() {
+    // Every move passes here; without a hint or a search there is nothing to drop.
+    if (m_hintStatus == HintStatus::None) return;
     m_hintSearch->cancel();
     setHintStatus(HintStatus::None);
 }
