@@ -1,0 +1,245 @@
+// The search itself: the open list, the table of positions seen, and the expansion of a position.
+#include "solver/PushSearch.h"
+
+#include <algorithm>
+#include <random>
+
+namespace solve {
+
+namespace {
+
+// Fixed random numbers for hashing positions, the same in every run so that solutions are
+// reproducible.
+struct Zobrist {
+    std::vector<std::uint64_t> crate, worker;
+    Zobrist() : crate(PushBoard::Cells), worker(PushBoard::Cells) {
+        std::mt19937_64 random(0x5eed5eedULL);
+        for (auto& value : crate)
+            value = random();
+        for (auto& value : worker)
+            value = random();
+    }
+};
+
+const Zobrist& zobrist() {
+    static const Zobrist table;
+    return table;
+}
+
+} // namespace
+
+PushSearch::PushSearch(const PushBoard& board, std::size_t stateLimit, const Stopwatch& clock,
+                       double timeLimit, int weight, const std::atomic<bool>* cancel)
+    : m_board(board), m_count(static_cast<int>(board.crates().size())), m_stateLimit(stateLimit),
+      m_clock(clock), m_timeLimit(timeLimit), m_cancel(cancel), m_weight(weight), m_bound(board),
+      m_crateMap(PushBoard::Cells, 0), m_stamp(PushBoard::Cells, 0), m_reachMap(PushBoard::Cells, 0),
+      m_corral(PushBoard::Cells, 0), m_fence(PushBoard::Cells, 0) {
+    for (int cell = 0; cell < PushBoard::Cells; ++cell)
+        if (board.isWall(cell)) m_stamp[static_cast<std::size_t>(cell)] = WallStamp;
+}
+
+PushSearch::End PushSearch::run() {
+    std::vector<std::uint16_t> start(board().crates().begin(), board().crates().end());
+    const int h = m_bound(start.data(), m_count);
+    if (h >= MatchingBound::Infinite) return End::Exhausted;
+    const int worker = normalisedWorker(board().workerStart(), start.data());
+    std::uint64_t hash = 0;
+    for (auto c : start)
+        hash ^= zobrist().crate[c];
+    m_slots.assign(1u << 16, 0);
+    add(start.data(), worker, hash, 0, std::min(h, DeadEnd - 1), NoParent, 0, 0);
+    return search();
+}
+
+PushSearch::End PushSearch::resume(int weight, std::size_t stateLimit) {
+    m_weight = weight;
+    m_stateLimit = stateLimit;
+    std::vector<Entry>& open = m_open.entries();
+    std::erase_if(open, [&](const Entry& entry) { return entry.g != m_nodes[entry.node].g; });
+    for (Entry& entry : open)
+        entry.f = priority(entry.g, entry.h);
+    std::make_heap(open.begin(), open.end());
+    return search();
+}
+
+std::vector<Push> PushSearch::solution() const {
+    std::vector<Push> pushes;
+    for (std::uint32_t n = m_goal; m_nodes[n].parent != NoParent; n = m_nodes[n].parent)
+        pushes.push_back({m_nodes[n].pushFrom, m_nodes[n].direction});
+    std::reverse(pushes.begin(), pushes.end());
+    return pushes;
+}
+
+PushSearch::End PushSearch::search() {
+    while (!m_open.empty()) {
+        const Entry entry = m_open.top();
+        m_open.pop();
+        const Node node = m_nodes[entry.node];
+        if (entry.g != node.g) continue; // a cheaper way here was found after this entry
+        if (node.h == 0) {
+            m_goal = entry.node;
+            return End::Solved;
+        }
+        // Reading the clock costs far less than an expansion, even on the smallest board.
+        if (m_clock.elapsed() >= m_timeLimit) return End::TimeLimit;
+        if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return End::Cancelled;
+        // A node counts pushes in 16 bits; a path that long is given up rather than wrapped.
+        if (node.g >= DeadEnd - 1) {
+            m_cutShort = true;
+            continue;
+        }
+        expand(entry.node);
+        if (m_nodes.size() >= m_stateLimit) return End::StateLimit;
+    }
+    return m_cutShort ? End::StateLimit : End::Exhausted;
+}
+
+const std::uint16_t* PushSearch::cratesOf(std::uint32_t node) const {
+    return m_crates.data() + static_cast<std::size_t>(node) * static_cast<std::size_t>(m_count);
+}
+
+std::uint32_t PushSearch::nextStamp() {
+    if (++m_stampNow == WallStamp) {
+        for (auto& stamp : m_stamp)
+            if (stamp != WallStamp) stamp = 0;
+        m_stampNow = 1;
+    }
+    return m_stampNow;
+}
+
+int PushSearch::normalisedWorker(int from, const std::uint16_t* crates) {
+    const std::uint32_t now = nextStamp();
+    for (int i = 0; i < m_count; ++i)
+        m_stamp[crates[i]] = now;
+    int best = from;
+    m_queue.clear();
+    m_queue.push_back(static_cast<std::uint16_t>(from));
+    m_stamp[static_cast<std::size_t>(from)] = now;
+    for (std::size_t i = 0; i < m_queue.size(); ++i) {
+        const int cell = m_queue[i];
+        best = std::min(best, cell);
+        for (int step : PushBoard::Step) {
+            const int next = cell + step;
+            if (m_stamp[static_cast<std::size_t>(next)] >= now) continue;
+            m_stamp[static_cast<std::size_t>(next)] = now;
+            m_queue.push_back(static_cast<std::uint16_t>(next));
+        }
+    }
+    return best;
+}
+
+void PushSearch::expand(std::uint32_t index) {
+    const Node node = m_nodes[index];
+    const std::uint64_t crateHash = m_crateHash[index];
+    std::copy(cratesOf(index), cratesOf(index) + m_count, m_current.begin());
+    for (int i = 0; i < m_count; ++i)
+        m_crateMap[m_current[static_cast<std::size_t>(i)]] = 1;
+
+    // Where the worker can walk now.
+    const int reachMin = normalisedWorker(node.worker, m_current.data());
+    std::fill(m_reachMap.begin(), m_reachMap.end(), 0);
+    int reachSecond = PushBoard::Cells;
+    for (auto cell : m_queue) {
+        m_reachMap[cell] = 1;
+        if (cell != reachMin) reachSecond = std::min(reachSecond, static_cast<int>(cell));
+    }
+
+    collectPushes();
+    m_boundPrepared = false;
+    for (const Push& push : m_pushes) {
+        const int from = push.from;
+        const int step = PushBoard::Step[static_cast<std::size_t>(push.direction)];
+        const int to = from + step;
+        m_crateMap[static_cast<std::size_t>(from)] = 0;
+        m_crateMap[static_cast<std::size_t>(to)] = 1;
+        if (!deadlockAfterPush(to)) {
+            // The child's crates, still sorted: the moved crate slides into its place.
+            const auto at = static_cast<std::size_t>(
+                std::find(m_current.begin(), m_current.begin() + m_count, from) - m_current.begin());
+            std::copy(m_current.begin(), m_current.begin() + m_count, m_child.begin());
+            std::size_t k = at;
+            m_child[k] = static_cast<std::uint16_t>(to);
+            while (k > 0 && m_child[k - 1] > to)
+                std::swap(m_child[k - 1], m_child[k]), --k;
+            while (k + 1 < static_cast<std::size_t>(m_count) && m_child[k + 1] < to)
+                std::swap(m_child[k + 1], m_child[k]), ++k;
+            m_movedRow = static_cast<int>(at);
+            m_movedTo = to;
+            const int worker = childWorker(from, to, reachMin, reachSecond);
+            const std::uint64_t hash = crateHash ^ zobrist().crate[static_cast<std::size_t>(from)] ^
+                                       zobrist().crate[static_cast<std::size_t>(to)];
+            consider(m_child.data(), worker, hash, node.g + 1, index, from, push.direction);
+        }
+        m_crateMap[static_cast<std::size_t>(to)] = 0;
+        m_crateMap[static_cast<std::size_t>(from)] = 1;
+    }
+    for (int i = 0; i < m_count; ++i)
+        m_crateMap[m_current[static_cast<std::size_t>(i)]] = 0;
+}
+
+void PushSearch::consider(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g,
+                          std::uint32_t parent, int from, int direction) {
+    const std::uint64_t key = crateHash ^ zobrist().worker[static_cast<std::size_t>(worker)];
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = key & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t found = m_slots[slot];
+        if (found == 0) break;
+        const std::uint32_t n = found - 1;
+        if (m_keys[n] != key || m_nodes[n].worker != worker ||
+            !std::equal(crates, crates + m_count, cratesOf(n)))
+            continue;
+        Node& node = m_nodes[n];
+        if (g < node.g && node.h != DeadEnd) {
+            // A shorter way to a known position: take it, and look at the position again.
+            node.g = static_cast<std::uint16_t>(g);
+            node.parent = parent;
+            node.pushFrom = static_cast<std::uint16_t>(from);
+            node.direction = static_cast<std::uint8_t>(direction);
+            m_open.push({priority(g, node.h), node.h, node.g, n});
+        }
+        return;
+    }
+    // The bound is only worked out for positions not seen before. A position whose crates
+    // cannot all reach a target of their own is kept as a dead end, so it is not weighed again.
+    // A smaller bound is still a bound, so a huge one is cut to what a node holds.
+    if (!m_boundPrepared) {
+        m_bound.prepare(m_current.data(), m_count);
+        m_boundPrepared = true;
+    }
+    const int h = m_bound.withMoved(m_movedRow, m_movedTo);
+    add(crates, worker, crateHash, g, h < MatchingBound::Infinite ? std::min(h, DeadEnd - 1) : DeadEnd,
+        parent, from, direction);
+}
+
+void PushSearch::add(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g, int h,
+                     std::uint32_t parent, int from, int direction) {
+    const auto index = static_cast<std::uint32_t>(m_nodes.size());
+    m_nodes.push_back({parent, static_cast<std::uint16_t>(worker), static_cast<std::uint16_t>(g),
+                       static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(from),
+                       static_cast<std::uint8_t>(direction)});
+    m_crates.insert(m_crates.end(), crates, crates + m_count);
+    m_crateHash.push_back(crateHash);
+    m_keys.push_back(crateHash ^ zobrist().worker[static_cast<std::size_t>(worker)]);
+    if (m_nodes.size() * 2 > m_slots.size())
+        grow();
+    else
+        place(index);
+    if (h != DeadEnd)
+        m_open.push({priority(g, h), static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(g), index});
+}
+
+void PushSearch::place(std::uint32_t index) {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = m_keys[index] & mask;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = index + 1;
+}
+
+void PushSearch::grow() {
+    m_slots.assign(m_slots.size() * 2, 0);
+    for (std::uint32_t n = 0; n < m_nodes.size(); ++n)
+        place(n);
+}
+
+} // namespace solve

@@ -1,0 +1,173 @@
+// The push search: A* over crate pushes with a matching lower bound, deadlock pruning and a
+// transposition table keyed on the crates and the worker's region.
+#pragma once
+
+#include "solver/MatchingBound.h"
+#include "solver/PushBoard.h"
+#include "solver/Stopwatch.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <queue>
+#include <vector>
+
+namespace solve {
+
+// One push of a solution.
+struct Push {
+    int from;      // the cell the crate leaves
+    int direction; // index into PushBoard::Step
+};
+
+// A best-first search over the positions after each push, ordered by g + weight * h: weight 1 finds
+// a push-optimal solution, a larger weight a longer one much sooner. Positions are stored once
+// with the smallest cell of the worker's region as the worker's place.
+class PushSearch {
+  public:
+    enum class End { Solved, Exhausted, TimeLimit, StateLimit, Cancelled };
+
+    // Keeps references to `board`, `clock` and `cancel` (which may be null): they must outlive it.
+    PushSearch(const PushBoard& board, std::size_t stateLimit, const Stopwatch& clock, double timeLimit,
+               int weight, const std::atomic<bool>* cancel);
+
+    // Searches from the level's start until a solution, the end of the positions or a limit.
+    End run();
+
+    // Goes on from where run() stopped with a new weight and a larger room. Every position kept so
+    // far stays, with the fewest pushes found to it, so the weighted search does not pay again for
+    // the positions the optimal pass already stored; the open positions are merely weighed anew.
+    End resume(int weight, std::size_t stateLimit);
+
+    std::size_t states() const { return m_nodes.size(); }
+
+    // The pushes from the start to the solved position, after run() or resume() said Solved.
+    std::vector<Push> solution() const;
+
+  private:
+    End search();
+
+    static constexpr std::uint32_t NoParent = 0xFFFFFFFF;
+    static constexpr std::uint32_t WallStamp = 0xFFFFFFFF;
+    static constexpr std::uint16_t DeadEnd = 0xFFFF; // a position known to lead nowhere
+
+    struct Node {
+        std::uint32_t parent;
+        std::uint16_t worker;   // the top-left-most cell the worker can reach
+        std::uint16_t g;        // pushes from the start
+        std::uint16_t h;        // lower bound of the pushes still to come, or DeadEnd
+        std::uint16_t pushFrom; // the cell the last pushed crate left
+        std::uint8_t direction;
+    };
+
+    struct Entry {
+        std::uint32_t f;
+        std::uint16_t h;
+        std::uint16_t g;
+        std::uint32_t node;
+        // The priority queue puts the greatest first: lowest f, then the lowest bound (the
+        // position closest to a solution).
+        bool operator<(const Entry& other) const { return f != other.f ? f > other.f : h > other.h; }
+    };
+
+    // The open positions, with their heap laid open so that a new weight can reorder them in place.
+    class OpenList : public std::priority_queue<Entry> {
+      public:
+        std::vector<Entry>& entries() { return c; }
+    };
+
+    const PushBoard& board() const { return m_board; }
+
+    std::uint32_t priority(int g, int h) const { return static_cast<std::uint32_t>(g + m_weight * h); }
+
+    const std::uint16_t* cratesOf(std::uint32_t node) const;
+
+    // A new stamp for a walk; walls keep the highest stamp for good, so one comparison tells a cell
+    // that is taken (wall, crate or already visited) from a free one.
+    std::uint32_t nextStamp();
+
+    // Walks the worker's region from `from` among `crates` into m_queue and returns its smallest
+    // cell: one name for the whole region, so positions that differ only by where the worker
+    // stands inside it are stored once.
+    int normalisedWorker(int from, const std::uint16_t* crates);
+
+    void expand(std::uint32_t index);
+
+    // Every push the worker can make now onto a square that is not dead; or, when the crates fence
+    // off an unfinished area the worker cannot enter and every push of the fence leads into that
+    // area, only those pushes (PI-corral pruning). Any solution has to open such an area some time,
+    // and the pushes elsewhere can wait until it is open without costing a push more.
+    void collectPushes();
+
+    // Fills the corral that holds `start` with `id` and, when it is an unfinished PI-corral,
+    // collects its pushes into `pushes` and answers true.
+    bool corralPushes(int start, std::uint32_t id, std::vector<Push>& pushes);
+
+    // The worker's region after a push from `from` to `to`, named without a walk where that is
+    // safe. The region is the old one plus the cell the crate left, less the cell it entered,
+    // provided that (a) the cell it left touches nothing outside the old region but walls and
+    // crates, and (b) the cell it entered lay outside the region, or lay inside without holding it
+    // together: its free neighbours all join up through the ring of eight cells around it.
+    int childWorker(int from, int to, int reachMin, int reachSecond);
+
+    // Walks the worker's region from `from` among the child's crates until every wanted cell is
+    // reached, and then answers -1; when the walk ends first it has covered the whole region and
+    // answers its smallest cell.
+    int walkJoining(int from, const std::array<int, 3>& wanted, int count);
+
+    // Whether the free cells next to `cell` all hang together through the eight cells around it, so
+    // that filling `cell` cannot cut a region in two.
+    bool ringJoined(int cell) const;
+
+    // The crate just pushed to `to` may have frozen itself or a neighbour off its target.
+    bool deadlockAfterPush(int to) const;
+
+    void consider(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g,
+                  std::uint32_t parent, int from, int direction);
+
+    void add(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g, int h,
+             std::uint32_t parent, int from, int direction);
+
+    void place(std::uint32_t index);
+
+    void grow();
+
+    const PushBoard& m_board;
+    const int m_count;
+    std::size_t m_stateLimit;
+    const Stopwatch& m_clock;
+    const double m_timeLimit;
+    const std::atomic<bool>* m_cancel;
+    int m_weight;
+    MatchingBound m_bound;
+    // The matching of the position being expanded is solved at its first new child, and the
+    // crate the current push moves: its index in m_current and its new cell.
+    bool m_boundPrepared = false;
+    int m_movedRow = 0;
+    int m_movedTo = 0;
+
+    std::vector<Node> m_nodes;
+    std::vector<std::uint16_t> m_crates; // m_count cells per node, sorted
+    std::vector<std::uint64_t> m_crateHash;
+    std::vector<std::uint64_t> m_keys;
+    std::vector<std::uint32_t> m_slots; // open addressing: node index + 1, 0 for an empty slot
+    OpenList m_open;
+    std::uint32_t m_goal = 0;
+    bool m_cutShort = false;
+
+    // Scratch space of one expansion.
+    std::vector<std::uint8_t> m_crateMap;
+    std::vector<std::uint32_t> m_stamp;
+    std::uint32_t m_stampNow = 0;
+    std::vector<std::uint16_t> m_queue;
+    std::vector<std::uint8_t> m_reachMap;
+    std::vector<std::uint16_t> m_current = std::vector<std::uint16_t>(static_cast<std::size_t>(m_count));
+    std::vector<std::uint16_t> m_child = std::vector<std::uint16_t>(static_cast<std::size_t>(m_count));
+    std::vector<Push> m_pushes, m_corralPushes, m_trial;
+    std::vector<std::uint32_t> m_corral, m_fence;
+    std::uint32_t m_corralId = 0;
+    std::vector<std::uint16_t> m_corralCells, m_fenceCrates;
+};
+
+} // namespace solve
