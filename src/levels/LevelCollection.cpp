@@ -97,6 +97,11 @@ void describeCollection(LevelCollection& collection, const QStringList& heading,
     collection.title = title && !title->isEmpty() ? *title : fallback;
 }
 
+// "1 crate", "3 crates": a count with its noun.
+QString counted(int count, const QString& noun) {
+    return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
 QString levelName(const CollectionLevel& level, int number) {
     return level.title.isEmpty() ? QStringLiteral("Level %1").arg(number)
                                  : QStringLiteral("Level %1 \"%2\"").arg(number).arg(level.title);
@@ -267,7 +272,8 @@ MapLevel mapLevelOf(const CollectionLevel& level, int number) {
     const int crates = static_cast<int>(map.crates.size());
     if (crates == 0) throw Exception(QStringLiteral("%1 has no crates.").arg(name));
     if (crates != targets)
-        throw Exception(
-            QStringLiteral("%1 has %2 crates but %3 targets.").arg(name).arg(crates).arg(targets));
+        throw Exception(QStringLiteral("%1 has %2 but %3.")
+                            .arg(name, counted(crates, QStringLiteral("crate")),
+                                 counted(targets, QStringLiteral("target"))));
     return map;
 }

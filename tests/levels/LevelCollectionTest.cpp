@@ -157,8 +157,8 @@ TEST(LevelCollectionLevels, LevelsTheGameCannotPlayAreRefusedByNumberAndTitle) {
         {"no worker", "; Empty\n#####\n# $.#\n#####\n", "Level 1 \"Empty\" has no worker."},
         {"two workers", "######\n#@$.@#\n######\n", "Level 1 has 2 workers."},
         {"no crates", "####\n#@.#\n####\n", "Level 1 has no crates."},
-        {"more crates than targets", "######\n#@$$.#\n######\n", "Level 1 has 2 crates but 1 targets."},
-        {"more targets than crates", "######\n#@*..#\n######\n", "Level 1 has 1 crates but 3 targets."},
+        {"more crates than targets", "######\n#@$$.#\n######\n", "Level 1 has 2 crates but 1 target."},
+        {"more targets than crates", "######\n#@*..#\n######\n", "Level 1 has 1 crate but 3 targets."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -200,7 +200,7 @@ TEST_F(SolveCommand, SolvesEveryLevelOfACollectionWithALineEachAndATotal) {
          levels,
          1,
          {"level 1 \"One crate\": solved in 2 moves (2 pushes), ", "level 2 \"Cornered\": no solution: ",
-          "level 3: Level 3 has 1 crates but 0 targets.", "solved 1 of 3 levels in "}},
+          "level 3: Level 3 has 1 crate but 0 targets.", "solved 1 of 3 levels in "}},
         {"all solvable",
          solvable,
          0,

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "no solution: the level has no crates, so only the C key can finish it ("},
         BrokenLevelCase{"MoreCratesThanTargets",
                         {"######", "#@$$.#", "######"},
-                        "no solution: the level has 2 crates but only 1 targets the worker can reach ("},
+                        "no solution: the level has 2 crates but only 1 target the worker can reach ("},
         BrokenLevelCase{"CrateWalledOff",
                         {"#########", "#@ .#$ .#", "# $ #####", "#####"},
                         "no solution: 1 crate stands where the worker can never reach ("},
