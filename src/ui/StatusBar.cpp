@@ -132,7 +132,7 @@ StatusBar::StatusBar(QWidget* parent)
     m_stuck->setText(QStringLiteral("A crate is stuck: undo (Ctrl+Z) or restart (F5)"));
     m_stuck->hide();
     layout->addWidget(m_stuck);
-    m_hint->setObjectName(QStringLiteral("dxHint"));
+    m_hint->setObjectName(QStringLiteral("dxHintText"));
     m_hint->hide();
     layout->addWidget(m_hint);
     layout->addStretch(1);
