@@ -36,15 +36,16 @@ AppPaths resolveAppPaths(const QString& programDirectory, const QString& install
     paths.dataDirectory = QFileInfo::exists(program + QStringLiteral("map/01.map"))
                               ? program
                               : withTrailingSlash(QDir::cleanPath(installedDataDirectory));
-    if (QFileInfo::exists(program + QStringLiteral("app.ini")) || isWritableDirectory(program)) {
-        paths.settingsDirectory = program;
-        paths.logDirectory = program;
-    } else {
-        paths.settingsDirectory =
-            userFolder(environment, "XDG_CONFIG_HOME", ".config/") + QString::fromLatin1(kFolderName);
-        paths.logDirectory =
-            userFolder(environment, "XDG_STATE_HOME", ".local/state/") + QString::fromLatin1(kFolderName);
-    }
+    const bool writable = isWritableDirectory(program);
+    paths.settingsDirectory =
+        QFileInfo::exists(program + QStringLiteral("app.ini")) || writable
+            ? program
+            : userFolder(environment, "XDG_CONFIG_HOME", ".config/") + QString::fromLatin1(kFolderName);
+    // An app.ini kept in a read-only folder is still read from there, but a log can only be
+    // written where the player may write.
+    paths.logDirectory = writable ? program
+                                  : userFolder(environment, "XDG_STATE_HOME", ".local/state/") +
+                                        QString::fromLatin1(kFolderName);
     return paths;
 }
 

@@ -79,12 +79,12 @@ TEST_F(AppPathsTest, AReadOnlyProgramFolderSendsSettingsAndLogsToTheUsersFolders
     }
 }
 
-TEST_F(AppPathsTest, AnAppIniBesideTheProgramAlwaysWins) {
+TEST_F(AppPathsTest, AnAppIniBesideTheProgramAlwaysWinsButLogsGoWhereTheyCanBeWritten) {
     if (runningAsRoot()) GTEST_SKIP() << "root writes anywhere; this runs again as an ordinary user";
     touch(program() + "app.ini");
     makeProgramReadOnly();
     EXPECT_EQ(resolve().settingsDirectory, program());
-    EXPECT_EQ(resolve().logDirectory, program());
+    EXPECT_EQ(resolve().logDirectory, dir.filePath("home") + "/.local/state/cratewright/");
 }
 
 TEST_F(AppPathsTest, TheUsersFoldersAreCreatedOnFirstUseAndAFailureNamesTheFolder) {
