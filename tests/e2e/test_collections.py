@@ -4,6 +4,7 @@ level's solution in letters through the real clipboard and watches it replayed, 
 and reaches the collection's second level; one click on "Cratewright's Levels" brings back level 2."""
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -28,6 +29,22 @@ def first_solution(path):
 def set_clipboard(text):
     # xclip stays in the background to hand the text to whoever asks for it.
     subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(), check=True)
+
+
+def stop_clipboard_owners():
+    # Only the xclip processes of this test's display: another session's clipboard stays.
+    display = ("DISPLAY=" + os.environ.get("DISPLAY", "")).encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/comm") as f:
+                if f.read().strip() != "xclip":
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if display not in f.read().split(b"\0"):
+                    continue
+            os.kill(int(pid), signal.SIGTERM)
+        except (OSError, ProcessLookupError):
+            pass
 
 
 def main():
@@ -80,7 +97,7 @@ def main():
         check("[collection]" in ini, "app.ini does not remember that a collection was played")
         print("collections: ok")
     finally:
-        subprocess.run(["pkill", "-x", "xclip"], check=False)
+        stop_clipboard_owners()
         game.cleanup()
 
 
