@@ -107,27 +107,6 @@ std::uint32_t PushSearch::nextStamp() {
     return m_stampNow;
 }
 
-int PushSearch::normalisedWorker(int from, const std::uint16_t* crates) {
-    const std::uint32_t now = nextStamp();
-    for (int i = 0; i < m_count; ++i)
-        m_stamp[crates[i]] = now;
-    int best = from;
-    m_queue.clear();
-    m_queue.push_back(static_cast<std::uint16_t>(from));
-    m_stamp[static_cast<std::size_t>(from)] = now;
-    for (std::size_t i = 0; i < m_queue.size(); ++i) {
-        const int cell = m_queue[i];
-        best = std::min(best, cell);
-        for (int step : PushBoard::Step) {
-            const int next = cell + step;
-            if (m_stamp[static_cast<std::size_t>(next)] >= now) continue;
-            m_stamp[static_cast<std::size_t>(next)] = now;
-            m_queue.push_back(static_cast<std::uint16_t>(next));
-        }
-    }
-    return best;
-}
-
 void PushSearch::expand(std::uint32_t index) {
     const Node node = m_nodes[index];
     const std::uint64_t crateHash = m_crateHash[index];

@@ -90,7 +90,7 @@ class PushSearch {
     // Walks the worker's region from `from` among `crates` into m_queue and returns its smallest
     // cell: one name for the whole region, so positions that differ only by where the worker
     // stands inside it are stored once.
-    int normalisedWorker(int from, const std::uint16_t* crates);
+    int normalisedWorker(int from, const std::uint16_t* crates) { return walkJoining(from, crates, {}, 0); }
 
     void expand(std::uint32_t index);
 
@@ -111,10 +111,10 @@ class PushSearch {
     // together: its free neighbours all join up through the ring of eight cells around it.
     int childWorker(int from, int to, int reachMin, int reachSecond);
 
-    // Walks the worker's region from `from` among the child's crates until every wanted cell is
-    // reached, and then answers -1; when the walk ends first it has covered the whole region and
-    // answers its smallest cell.
-    int walkJoining(int from, const std::array<int, 3>& wanted, int count);
+    // Walks the worker's region from `from` among `crates` into m_queue until the first `count`
+    // wanted cells are all reached, and then answers -1; when the walk ends first it has covered
+    // the whole region and answers its smallest cell.
+    int walkJoining(int from, const std::uint16_t* crates, const std::array<int, 3>& wanted, int count);
 
     // Whether the free cells next to `cell` all hang together through the eight cells around it, so
     // that filling `cell` cannot cut a region in two.

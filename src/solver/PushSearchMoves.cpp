@@ -117,14 +117,15 @@ int PushSearch::childWorker(int from, int to, int reachMin, int reachSecond) {
         if (side != from && !board().isWall(side) && !m_crateMap[static_cast<std::size_t>(side)])
             wanted[static_cast<std::size_t>(count++)] = side;
     }
-    const int walked = walkJoining(from, wanted, count);
+    const int walked = walkJoining(from, m_child.data(), wanted, count);
     return walked < 0 ? rest : walked;
 }
 
-int PushSearch::walkJoining(int from, const std::array<int, 3>& wanted, int count) {
+int PushSearch::walkJoining(int from, const std::uint16_t* crates, const std::array<int, 3>& wanted,
+                            int count) {
     const std::uint32_t now = nextStamp();
     for (int i = 0; i < m_count; ++i)
-        m_stamp[m_child[static_cast<std::size_t>(i)]] = now;
+        m_stamp[crates[i]] = now;
     int best = from;
     int found = 0;
     m_queue.clear();
