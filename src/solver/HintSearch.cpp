@@ -2,7 +2,8 @@
 #include "solver/HintSearch.h"
 
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
+#include <QThreadPool>
 
 HintSearch::HintSearch(QObject* parent) : QObject(parent) {}
 
@@ -26,10 +27,15 @@ void HintSearch::start(const LevelState& state) {
         m_stop.reset();
         emit finished(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run([state, options, stop]() mutable {
+    // The pool takes copyable work only, so the promise is shared with it.
+    auto promise = std::make_shared<QPromise<Hint>>();
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([state, options, stop, promise]() mutable {
         options.cancel = stop.get();
-        return findHint(state, options);
-    }));
+        promise->addResult(findHint(state, options));
+        promise->finish();
+    });
 }
 
 void HintSearch::cancel() {
