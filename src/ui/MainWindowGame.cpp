@@ -108,8 +108,7 @@ void MainWindow::restartLevel() {
     try {
         m_session.startLevel();
     } catch (std::exception& e) {
-        // The level is in play with what its map held up to the error; the player may restart it
-        // or pick another.
+        // The level is in play on an empty board; the player may restart it or pick another.
         reportException(this, e);
         activeDialogs().messageBox(MessageIcon::Information,
                                    QStringLiteral("Unexpected error: ") + errorText(e), OkButton);
