@@ -23,7 +23,7 @@ struct MixerVolume {
     bool stereo = false;
     bool volumeDisabled = true;
     bool muteDisabled = true;
-    bool MuteIsSelect = false;
+    bool muteIsSelect = false;
 };
 
 // A mixer device. A line is addressed by (destination index, source index); the source index -1

@@ -7,8 +7,8 @@ namespace solve {
 
 SolverLevel levelFromState(const LevelState& state) {
     SolverLevel level;
-    for (int column = 0; column < SolverLevel::Columns; ++column)
-        for (int row = 0; row < SolverLevel::Rows; ++row) {
+    for (int column = 0; column < SolverLevel::kColumns; ++column)
+        for (int row = 0; row < SolverLevel::kRows; ++row) {
             const uint8_t code = state.board[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
             const bool cratePiece = crateAt(state.crates, column, row) >= 0;
             Terrain terrain = Terrain::Floor;

@@ -145,7 +145,7 @@ bool MatchingBound::repairBase(const std::uint16_t* crates, int n) {
 
 int MatchingBound::cost(int crate, int target) const {
     const int d = m_board.pushDistance(target, m_cells[crate]);
-    return d == PushBoard::Unreachable ? NoPath : d;
+    return d == PushBoard::kUnreachable ? NoPath : d;
 }
 
 void MatchingBound::augment(int i) {

@@ -11,9 +11,9 @@ namespace {
 // The walls of the worker's area: every cell it could reach if crates were no obstacle is open, and
 // everything else is a wall to the solver, so the search never looks at it.
 std::vector<std::uint8_t> areaWalls(const SolverLevel& level) {
-    std::vector<std::uint8_t> open(PushBoard::Cells, 0);
-    for (int row = 0; row < SolverLevel::Rows; ++row)
-        for (int column = 0; column < SolverLevel::Columns; ++column)
+    std::vector<std::uint8_t> open(PushBoard::kCells, 0);
+    for (int row = 0; row < SolverLevel::kRows; ++row)
+        for (int column = 0; column < SolverLevel::kColumns; ++column)
             open[static_cast<std::size_t>(PushBoard::cellOf(column, row))] =
                 level.at(column, row) != Terrain::Wall;
     const int worker = level.hasWorker ? PushBoard::cellOf(level.worker.column, level.worker.row) : -1;
@@ -22,8 +22,8 @@ std::vector<std::uint8_t> areaWalls(const SolverLevel& level) {
 
 std::vector<int> areaTargets(const SolverLevel& level, const std::vector<std::uint8_t>& wall) {
     std::vector<int> targets;
-    for (int row = 0; row < SolverLevel::Rows; ++row)
-        for (int column = 0; column < SolverLevel::Columns; ++column) {
+    for (int row = 0; row < SolverLevel::kRows; ++row)
+        for (int column = 0; column < SolverLevel::kColumns; ++column) {
             const int cell = PushBoard::cellOf(column, row);
             if (!wall[static_cast<std::size_t>(cell)] && level.at(column, row) == Terrain::Target)
                 targets.push_back(cell);

@@ -16,20 +16,20 @@ namespace solve {
 // prunes exactly the positions the game warns about.
 class PushBoard {
   public:
-    static constexpr int Width = Deadlocks::kWidth;
-    static constexpr int Height = Deadlocks::kHeight;
-    static constexpr int Cells = Deadlocks::kCells;
-    static constexpr int Unreachable = Deadlocks::kUnreachable;
+    static constexpr int kWidth = Deadlocks::kWidth;
+    static constexpr int kHeight = Deadlocks::kHeight;
+    static constexpr int kCells = Deadlocks::kCells;
+    static constexpr int kUnreachable = Deadlocks::kUnreachable;
     // Cell offsets of the four directions, in the order of the keys 37 left, 38 up, 39 right, 40 down.
-    static constexpr std::array<int, 4> Step = Deadlocks::kStep;
-    static constexpr std::array<std::uint8_t, 4> Key = {37, 38, 39, 40};
-    static_assert(Width == SolverLevel::Columns + 2 && Height == SolverLevel::Rows + 2,
+    static constexpr std::array<int, 4> kStep = Deadlocks::kStep;
+    static constexpr std::array<std::uint8_t, 4> kKey = {37, 38, 39, 40};
+    static_assert(kWidth == SolverLevel::kColumns + 2 && kHeight == SolverLevel::kRows + 2,
                   "the solver's level and the game's board have the same size");
 
     explicit PushBoard(const SolverLevel& level);
 
     static int cellOf(int column, int row) { return Deadlocks::cellOf(column, row); }
-    static GridCell gridOf(int cell) { return {cell % Width - 1, cell / Width - 1}; }
+    static GridCell gridOf(int cell) { return {cell % kWidth - 1, cell / kWidth - 1}; }
 
     bool isWall(int cell) const { return m_deadlocks.isWall(cell); }
     bool isTarget(int cell) const { return m_deadlocks.isTarget(cell); }
@@ -45,7 +45,7 @@ class PushBoard {
     const std::vector<int>& targets() const { return m_deadlocks.targets(); }
 
     // The fewest pushes that bring a crate from `cell` to target number `target` on an otherwise
-    // empty board, or Unreachable.
+    // empty board, or kUnreachable.
     int pushDistance(int target, int cell) const { return m_deadlocks.pushDistance(target, cell); }
 
     // Whether the crate on `cell` can never move again (it is frozen on both axes by walls, dead

@@ -12,7 +12,7 @@ namespace {
 // reproducible.
 struct Zobrist {
     std::vector<std::uint64_t> crate, worker;
-    Zobrist() : crate(PushBoard::Cells), worker(PushBoard::Cells) {
+    Zobrist() : crate(PushBoard::kCells), worker(PushBoard::kCells) {
         std::mt19937_64 random(0x5eed5eedULL);
         for (auto& value : crate)
             value = random();
@@ -32,9 +32,9 @@ PushSearch::PushSearch(const PushBoard& board, std::size_t stateLimit, const Sto
                        double timeLimit, int weight, const std::atomic<bool>* cancel)
     : m_board(board), m_count(static_cast<int>(board.crates().size())), m_stateLimit(stateLimit),
       m_clock(clock), m_timeLimit(timeLimit), m_cancel(cancel), m_weight(weight), m_bound(board),
-      m_crateMap(PushBoard::Cells, 0), m_stamp(PushBoard::Cells, 0), m_reachMap(PushBoard::Cells, 0),
-      m_corral(PushBoard::Cells, 0), m_fence(PushBoard::Cells, 0) {
-    for (int cell = 0; cell < PushBoard::Cells; ++cell)
+      m_crateMap(PushBoard::kCells, 0), m_stamp(PushBoard::kCells, 0), m_reachMap(PushBoard::kCells, 0),
+      m_corral(PushBoard::kCells, 0), m_fence(PushBoard::kCells, 0) {
+    for (int cell = 0; cell < PushBoard::kCells; ++cell)
         if (board.isWall(cell)) m_stamp[static_cast<std::size_t>(cell)] = WallStamp;
 }
 
@@ -117,7 +117,7 @@ void PushSearch::expand(std::uint32_t index) {
     // Where the worker can walk now.
     const int reachMin = normalisedWorker(node.worker, m_current.data());
     std::fill(m_reachMap.begin(), m_reachMap.end(), 0);
-    int reachSecond = PushBoard::Cells;
+    int reachSecond = PushBoard::kCells;
     for (auto cell : m_queue) {
         m_reachMap[cell] = 1;
         if (cell != reachMin) reachSecond = std::min(reachSecond, static_cast<int>(cell));
@@ -127,7 +127,7 @@ void PushSearch::expand(std::uint32_t index) {
     m_boundPrepared = false;
     for (const Push& push : m_pushes) {
         const int from = push.from;
-        const int step = PushBoard::Step[static_cast<std::size_t>(push.direction)];
+        const int step = PushBoard::kStep[static_cast<std::size_t>(push.direction)];
         const int to = from + step;
         m_crateMap[static_cast<std::size_t>(from)] = 0;
         m_crateMap[static_cast<std::size_t>(to)] = 1;

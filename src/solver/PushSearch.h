@@ -18,7 +18,7 @@ namespace solve {
 // One push of a solution.
 struct Push {
     int from;      // the cell the crate leaves
-    int direction; // index into PushBoard::Step
+    int direction; // index into PushBoard::kStep
 };
 
 // A best-first search over the positions after each push, ordered by g + weight * h: weight 1 finds

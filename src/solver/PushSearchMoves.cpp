@@ -12,7 +12,7 @@ void PushSearch::collectPushes() {
     for (int i = 0; i < m_count; ++i) {
         const int from = m_current[static_cast<std::size_t>(i)];
         for (int d = 0; d < 4; ++d) {
-            const int step = PushBoard::Step[static_cast<std::size_t>(d)];
+            const int step = PushBoard::kStep[static_cast<std::size_t>(d)];
             const int to = from + step;
             if (m_reachMap[static_cast<std::size_t>(from - step)] && !board().isWall(to) &&
                 !m_crateMap[static_cast<std::size_t>(to)] && !board().isDead(to))
@@ -31,7 +31,7 @@ void PushSearch::collectPushes() {
     const std::uint32_t first = ++m_corralId;
     for (int i = 0; i < m_count; ++i) {
         const int crate = m_current[static_cast<std::size_t>(i)];
-        for (int step : PushBoard::Step) {
+        for (int step : PushBoard::kStep) {
             const int start = crate + step;
             if (board().isWall(start) || m_crateMap[static_cast<std::size_t>(start)] ||
                 m_reachMap[static_cast<std::size_t>(start)] ||
@@ -54,7 +54,7 @@ bool PushSearch::corralPushes(int start, std::uint32_t id, std::vector<Push>& pu
     m_corral[static_cast<std::size_t>(start)] = id;
     bool targetInside = board().isTarget(start);
     for (std::size_t i = 0; i < m_corralCells.size(); ++i)
-        for (int step : PushBoard::Step) {
+        for (int step : PushBoard::kStep) {
             const int next = m_corralCells[i] + step;
             if (board().isWall(next) || m_crateMap[static_cast<std::size_t>(next)] || inCorral(next))
                 continue;
@@ -65,7 +65,7 @@ bool PushSearch::corralPushes(int start, std::uint32_t id, std::vector<Push>& pu
     // The fence: every crate next to the corral.
     m_fenceCrates.clear();
     for (auto cell : m_corralCells)
-        for (int step : PushBoard::Step) {
+        for (int step : PushBoard::kStep) {
             const int side = cell + step;
             if (m_crateMap[static_cast<std::size_t>(side)] && m_fence[static_cast<std::size_t>(side)] != id) {
                 m_fence[static_cast<std::size_t>(side)] = id;
@@ -78,7 +78,7 @@ bool PushSearch::corralPushes(int start, std::uint32_t id, std::vector<Push>& pu
     for (auto crate : m_fenceCrates) {
         unfinished = unfinished || !board().isTarget(crate);
         for (int d = 0; d < 4; ++d) {
-            const int step = PushBoard::Step[static_cast<std::size_t>(d)];
+            const int step = PushBoard::kStep[static_cast<std::size_t>(d)];
             const int to = crate + step;
             const int stand = crate - step;
             // Pushes that cannot happen before some fence crate moves do not count.
@@ -99,7 +99,7 @@ bool PushSearch::corralPushes(int start, std::uint32_t id, std::vector<Push>& pu
 }
 
 int PushSearch::childWorker(int from, int to, int reachMin, int reachSecond) {
-    for (int step : PushBoard::Step) {
+    for (int step : PushBoard::kStep) {
         const int side = from + step;
         if (side != to && !m_reachMap[static_cast<std::size_t>(side)] && !board().isWall(side) &&
             !m_crateMap[static_cast<std::size_t>(side)])
@@ -112,7 +112,7 @@ int PushSearch::childWorker(int from, int to, int reachMin, int reachSecond) {
     // cell the crate left until the other free neighbours of its new cell turn up.
     std::array<int, 3> wanted{};
     int count = 0;
-    for (int step : PushBoard::Step) {
+    for (int step : PushBoard::kStep) {
         const int side = to + step;
         if (side != from && !board().isWall(side) && !m_crateMap[static_cast<std::size_t>(side)])
             wanted[static_cast<std::size_t>(count++)] = side;
@@ -136,7 +136,7 @@ int PushSearch::walkJoining(int from, const std::uint16_t* crates, const std::ar
         best = std::min(best, cell);
         for (int k = 0; k < count; ++k)
             if (wanted[static_cast<std::size_t>(k)] == cell && ++found == count) return -1;
-        for (int step : PushBoard::Step) {
+        for (int step : PushBoard::kStep) {
             const int next = cell + step;
             if (m_stamp[static_cast<std::size_t>(next)] >= now) continue;
             m_stamp[static_cast<std::size_t>(next)] = now;
@@ -147,7 +147,7 @@ int PushSearch::walkJoining(int from, const std::uint16_t* crates, const std::ar
 }
 
 bool PushSearch::ringJoined(int cell) const {
-    constexpr int W = PushBoard::Width;
+    constexpr int W = PushBoard::kWidth;
     // Around the cell, each one next to the one before: N, NE, E, SE, S, SW, W, NW.
     static constexpr std::array<int, 8> Ring = {-W, -W + 1, 1, W + 1, W, W - 1, -1, -W - 1};
     auto free = [&](int c) { return !board().isWall(c) && !m_crateMap[static_cast<std::size_t>(c)]; };
@@ -179,7 +179,7 @@ bool PushSearch::ringJoined(int cell) const {
 
 bool PushSearch::deadlockAfterPush(int to) const {
     if (board().isFrozenDeadlock(m_crateMap, to)) return true;
-    for (int step : PushBoard::Step) {
+    for (int step : PushBoard::kStep) {
         const int side = to + step;
         if (m_crateMap[static_cast<std::size_t>(side)] && board().isFrozenDeadlock(m_crateMap, side))
             return true;

@@ -15,12 +15,12 @@ namespace {
 // The shortest walk of the worker from `from` to `to` around walls and crates, as keys.
 bool appendWalk(const PushBoard& board, const std::vector<std::uint8_t>& crateMap, int from, int to,
                 std::vector<std::uint8_t>& keys) {
-    std::vector<int> cameBy(PushBoard::Cells, -1);
+    std::vector<int> cameBy(PushBoard::kCells, -1);
     std::vector<int> queue{from};
     cameBy[static_cast<std::size_t>(from)] = 4;
     for (std::size_t i = 0; i < queue.size() && cameBy[static_cast<std::size_t>(to)] < 0; ++i)
         for (int d = 0; d < 4; ++d) {
-            const int next = queue[i] + PushBoard::Step[static_cast<std::size_t>(d)];
+            const int next = queue[i] + PushBoard::kStep[static_cast<std::size_t>(d)];
             if (cameBy[static_cast<std::size_t>(next)] >= 0 || board.isWall(next) ||
                 crateMap[static_cast<std::size_t>(next)])
                 continue;
@@ -31,24 +31,24 @@ bool appendWalk(const PushBoard& board, const std::vector<std::uint8_t>& crateMa
     std::vector<std::uint8_t> walk;
     for (int cell = to; cell != from;) {
         const int d = cameBy[static_cast<std::size_t>(cell)];
-        walk.push_back(PushBoard::Key[static_cast<std::size_t>(d)]);
-        cell -= PushBoard::Step[static_cast<std::size_t>(d)];
+        walk.push_back(PushBoard::kKey[static_cast<std::size_t>(d)]);
+        cell -= PushBoard::kStep[static_cast<std::size_t>(d)];
     }
     keys.insert(keys.end(), walk.rbegin(), walk.rend());
     return true;
 }
 
 std::vector<std::uint8_t> keysOf(const PushBoard& board, const std::vector<Push>& pushes) {
-    std::vector<std::uint8_t> crateMap(PushBoard::Cells, 0);
+    std::vector<std::uint8_t> crateMap(PushBoard::kCells, 0);
     for (int c : board.crates())
         crateMap[static_cast<std::size_t>(c)] = 1;
     std::vector<std::uint8_t> keys;
     int worker = board.workerStart();
     for (const Push& push : pushes) {
-        const int step = PushBoard::Step[static_cast<std::size_t>(push.direction)];
+        const int step = PushBoard::kStep[static_cast<std::size_t>(push.direction)];
         // The search only makes pushes whose starting cell the worker can reach.
         appendWalk(board, crateMap, worker, push.from - step, keys);
-        keys.push_back(PushBoard::Key[static_cast<std::size_t>(push.direction)]);
+        keys.push_back(PushBoard::kKey[static_cast<std::size_t>(push.direction)]);
         crateMap[static_cast<std::size_t>(push.from)] = 0;
         crateMap[static_cast<std::size_t>(push.from + step)] = 1;
         worker = push.from;
@@ -166,16 +166,16 @@ QByteArray keysAsBytes(const std::vector<std::uint8_t>& keys) {
 
 std::string keysAsLetters(const SolverLevel& level, const std::vector<std::uint8_t>& keys) {
     const PushBoard board(level);
-    std::vector<std::uint8_t> crateMap(PushBoard::Cells, 0);
+    std::vector<std::uint8_t> crateMap(PushBoard::kCells, 0);
     for (int c : board.crates())
         crateMap[static_cast<std::size_t>(c)] = 1;
     int worker = board.workerStart();
     std::string letters;
     for (std::uint8_t key : keys) {
-        const auto it = std::find(PushBoard::Key.begin(), PushBoard::Key.end(), key);
-        if (it == PushBoard::Key.end()) continue;
-        const auto d = static_cast<std::size_t>(it - PushBoard::Key.begin());
-        const int step = PushBoard::Step[d];
+        const auto it = std::find(PushBoard::kKey.begin(), PushBoard::kKey.end(), key);
+        if (it == PushBoard::kKey.end()) continue;
+        const auto d = static_cast<std::size_t>(it - PushBoard::kKey.begin());
+        const int step = PushBoard::kStep[d];
         const int next = worker + step;
         const bool push = crateMap[static_cast<std::size_t>(next)] != 0;
         if (board.isWall(next) ||

@@ -9,8 +9,8 @@ namespace {
 
 SolverLevel fromMapLevel(const MapLevel& map) {
     SolverLevel level;
-    for (int column = 0; column < SolverLevel::Columns; ++column)
-        for (int row = 0; row < SolverLevel::Rows; ++row) {
+    for (int column = 0; column < SolverLevel::kColumns; ++column)
+        for (int row = 0; row < SolverLevel::kRows; ++row) {
             const uint8_t code = map.board[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
             // A crate code without a crate piece (a "5" of the map) refuses every push and every
             // step, exactly like a wall.

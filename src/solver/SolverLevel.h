@@ -20,20 +20,20 @@ struct GridCell {
 };
 
 struct SolverLevel {
-    static constexpr int Columns = 33;
-    static constexpr int Rows = 21;
+    static constexpr int kColumns = 33;
+    static constexpr int kRows = 21;
 
-    SolverLevel() : terrain(Columns * Rows, Terrain::Floor) {}
+    SolverLevel() : terrain(kColumns * kRows, Terrain::Floor) {}
 
     Terrain at(int column, int row) const {
-        if (column < 0 || row < 0 || column >= Columns || row >= Rows) return Terrain::Wall;
-        return terrain[static_cast<std::size_t>(row * Columns + column)];
+        if (column < 0 || row < 0 || column >= kColumns || row >= kRows) return Terrain::Wall;
+        return terrain[static_cast<std::size_t>(row * kColumns + column)];
     }
     void set(int column, int row, Terrain value) {
-        terrain[static_cast<std::size_t>(row * Columns + column)] = value;
+        terrain[static_cast<std::size_t>(row * kColumns + column)] = value;
     }
 
-    std::vector<Terrain> terrain; // [row * Columns + column]
+    std::vector<Terrain> terrain; // [row * kColumns + column]
     std::vector<GridCell> crates; // in reading order, as the game creates its crate pieces
     bool hasWorker = false;
     GridCell worker;

@@ -29,7 +29,7 @@ SolverOptions quick() {
 
 // The crate cells as the freeze test takes them: a non-zero byte on every crate.
 std::vector<std::uint8_t> cratesMap(std::initializer_list<GridCell> crates) {
-    std::vector<std::uint8_t> map(PushBoard::Cells, 0);
+    std::vector<std::uint8_t> map(PushBoard::kCells, 0);
     for (const GridCell& c : crates)
         map[static_cast<std::size_t>(PushBoard::cellOf(c.column, c.row))] = 1;
     return map;
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> cratesMap(std::initializer_list<GridCell> crates) {
 // slow, but with nothing clever in it to get wrong.
 int exhaustivePushes(const SolverLevel& level) {
     using Position = std::vector<int>; // worker, then the sorted crate cells
-    auto index = [](int column, int row) { return row * SolverLevel::Columns + column; };
+    auto index = [](int column, int row) { return row * SolverLevel::kColumns + column; };
     Position start{index(level.worker.column, level.worker.row)};
     for (const GridCell& c : level.crates)
         start.push_back(index(c.column, c.row));
@@ -54,11 +54,11 @@ int exhaustivePushes(const SolverLevel& level) {
         const int cost = pushes[here];
         bool solved = true;
         for (std::size_t i = 1; i < here.size(); ++i)
-            solved = solved && level.at(here[i] % SolverLevel::Columns, here[i] / SolverLevel::Columns) ==
+            solved = solved && level.at(here[i] % SolverLevel::kColumns, here[i] / SolverLevel::kColumns) ==
                                    Terrain::Target;
         if (solved) return cost;
-        const int column = here[0] % SolverLevel::Columns;
-        const int row = here[0] / SolverLevel::Columns;
+        const int column = here[0] % SolverLevel::kColumns;
+        const int row = here[0] / SolverLevel::kColumns;
         for (int d = 0; d < 4; ++d) {
             const int nc = column + dc[d], nr = row + dr[d];
             if (level.at(nc, nr) == Terrain::Wall) continue;

@@ -59,11 +59,11 @@ std::uint32_t below(std::mt19937& random, std::uint32_t bound) {
 
 // Cells the worker can walk to from `from` without passing a crate.
 std::vector<int> region(const PushBoard& board, const std::vector<std::uint8_t>& crateMap, int from) {
-    std::vector<std::uint8_t> seen(PushBoard::Cells, 0);
+    std::vector<std::uint8_t> seen(PushBoard::kCells, 0);
     std::vector<int> cells{from};
     seen[static_cast<std::size_t>(from)] = 1;
     for (std::size_t i = 0; i < cells.size(); ++i)
-        for (int step : PushBoard::Step) {
+        for (int step : PushBoard::kStep) {
             const int next = cells[i] + step;
             if (seen[static_cast<std::size_t>(next)] || board.isWall(next) ||
                 crateMap[static_cast<std::size_t>(next)])
@@ -79,7 +79,7 @@ std::vector<int> region(const PushBoard& board, const std::vector<std::uint8_t>&
 bool pullCandidate(const SolverLevel& drawn, const PushBoard& board, const LevelDesign& design,
                    std::mt19937& random, SolverLevel& out) {
     std::vector<int> crates = board.targets();
-    std::vector<std::uint8_t> crateMap(PushBoard::Cells, 0);
+    std::vector<std::uint8_t> crateMap(PushBoard::kCells, 0);
     for (int c : crates)
         crateMap[static_cast<std::size_t>(c)] = 1;
     int worker = board.workerStart();
@@ -96,13 +96,13 @@ bool pullCandidate(const SolverLevel& drawn, const PushBoard& board, const Level
     // The pulls open to the worker where it stands now.
     auto available = [&] {
         const std::vector<int> reach = region(board, crateMap, worker);
-        std::vector<std::uint8_t> reachMap(PushBoard::Cells, 0);
+        std::vector<std::uint8_t> reachMap(PushBoard::kCells, 0);
         for (int c : reach)
             reachMap[static_cast<std::size_t>(c)] = 1;
         std::vector<Pull> pulls;
         for (std::size_t i = 0; i < crates.size(); ++i)
             for (int d = 0; d < 4; ++d) {
-                const int step = PushBoard::Step[static_cast<std::size_t>(d)];
+                const int step = PushBoard::kStep[static_cast<std::size_t>(d)];
                 const int stand = crates[i] + step;
                 const int back = stand + step;
                 if (reachMap[static_cast<std::size_t>(stand)] && !board.isWall(back) &&
@@ -112,7 +112,7 @@ bool pullCandidate(const SolverLevel& drawn, const PushBoard& board, const Level
         return pulls;
     };
     auto apply = [&](const Pull& pull, int sign) {
-        const int step = PushBoard::Step[static_cast<std::size_t>(pull.direction)];
+        const int step = PushBoard::kStep[static_cast<std::size_t>(pull.direction)];
         int& crate = crates[static_cast<std::size_t>(pull.crate)];
         crateMap[static_cast<std::size_t>(crate)] = 0;
         crate += sign * step;
@@ -134,7 +134,7 @@ bool pullCandidate(const SolverLevel& drawn, const PushBoard& board, const Level
             const int before = worker;
             apply(pull, 1);
             worker = crates[static_cast<std::size_t>(pull.crate)] +
-                     PushBoard::Step[static_cast<std::size_t>(pull.direction)];
+                     PushBoard::kStep[static_cast<std::size_t>(pull.direction)];
             // A pull after which the worker is shut in with crates still on targets would spoil the
             // candidate; try another one instead.
             if (!offTargets() && available().empty()) {
@@ -229,8 +229,8 @@ std::vector<LevelDesign> readDesigns(const QString& path) {
 
 SolverLevel levelFromDrawing(const std::vector<std::string>& rows) {
     SolverLevel level;
-    for (std::size_t row = 0; row < rows.size() && row < SolverLevel::Rows; ++row)
-        for (std::size_t column = 0; column < rows[row].size() && column < SolverLevel::Columns; ++column) {
+    for (std::size_t row = 0; row < rows.size() && row < SolverLevel::kRows; ++row)
+        for (std::size_t column = 0; column < rows[row].size() && column < SolverLevel::kColumns; ++column) {
             const int c = static_cast<int>(column);
             const int r = static_cast<int>(row);
             switch (rows[row][column]) {
@@ -275,7 +275,7 @@ DesignedLevel designLevel(const LevelDesign& design, bool solve) {
         // A crate reaches a target by a push from the cell before it, with the worker one further.
         for (int target : area.targets()) {
             bool fillable = false;
-            for (int step : PushBoard::Step)
+            for (int step : PushBoard::kStep)
                 fillable = fillable || (!area.isWall(target - step) && !area.isWall(target - 2 * step));
             if (!fillable) {
                 const GridCell cell = PushBoard::gridOf(target);
@@ -286,17 +286,17 @@ DesignedLevel designLevel(const LevelDesign& design, bool solve) {
             }
         }
         // The worker's area must stay inside the walls: the map around the drawing is floor.
-        int left = SolverLevel::Columns, top = SolverLevel::Rows, right = -1, bottom = -1;
-        for (int row = 0; row < SolverLevel::Rows; ++row)
-            for (int column = 0; column < SolverLevel::Columns; ++column)
+        int left = SolverLevel::kColumns, top = SolverLevel::kRows, right = -1, bottom = -1;
+        for (int row = 0; row < SolverLevel::kRows; ++row)
+            for (int column = 0; column < SolverLevel::kColumns; ++column)
                 if (drawn.at(column, row) == Terrain::Wall) {
                     left = std::min(left, column);
                     right = std::max(right, column);
                     top = std::min(top, row);
                     bottom = std::max(bottom, row);
                 }
-        for (int row = 0; row < SolverLevel::Rows; ++row)
-            for (int column = 0; column < SolverLevel::Columns; ++column)
+        for (int row = 0; row < SolverLevel::kRows; ++row)
+            for (int column = 0; column < SolverLevel::kColumns; ++column)
                 if (!area.isWall(PushBoard::cellOf(column, row)) &&
                     (column <= left || column >= right || row <= top || row >= bottom))
                     throw Exception(QStringLiteral("Level %1 is not closed by walls").arg(design.number));
@@ -372,8 +372,8 @@ int cratesMovedBeforeFirstTarget(const SolverLevel& level, const std::vector<std
     int worker = PushBoard::cellOf(level.worker.column, level.worker.row);
     std::vector<std::uint8_t> moved(crates.size(), 0);
     for (std::uint8_t key : keys) {
-        const auto direction = static_cast<std::size_t>(key - PushBoard::Key[0]);
-        const int step = PushBoard::Step[direction];
+        const auto direction = static_cast<std::size_t>(key - PushBoard::kKey[0]);
+        const int step = PushBoard::kStep[direction];
         worker += step;
         const auto pushed = std::find(crates.begin(), crates.end(), worker);
         if (pushed == crates.end()) continue;
@@ -403,9 +403,9 @@ LevelFigures measureLevel(const SolverLevel& level, std::size_t maxStates) {
 }
 
 QByteArray centredMap(const SolverLevel& level) {
-    int left = SolverLevel::Columns, top = SolverLevel::Rows, right = -1, bottom = -1;
-    for (int row = 0; row < SolverLevel::Rows; ++row)
-        for (int column = 0; column < SolverLevel::Columns; ++column)
+    int left = SolverLevel::kColumns, top = SolverLevel::kRows, right = -1, bottom = -1;
+    for (int row = 0; row < SolverLevel::kRows; ++row)
+        for (int column = 0; column < SolverLevel::kColumns; ++column)
             if (level.at(column, row) != Terrain::Floor) {
                 left = std::min(left, column);
                 right = std::max(right, column);
