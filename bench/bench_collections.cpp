@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: bench_collections [LEVELS_DIR] [--time-limit S] [--collection NAME] "
-                              "[--level N] [--max-states N]\n";
+constexpr const char* kUsage = "usage: bench_collections [LEVELS_DIR] [--time-limit S] [--collection NAME] "
+                               "[--level N] [--max-states N]\n";
 
 const std::vector<QString> Collections = {QStringLiteral("minicosmos"), QStringLiteral("microcosmos"),
                                           QStringLiteral("nabocosmos"), QStringLiteral("sasquatch3")};
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
         } else if (!arg.empty() && arg[0] != '-') {
             folder = QString::fromLocal8Bit(argv[i]);
         } else {
-            std::fprintf(stderr, "%s", Usage);
+            std::fprintf(stderr, "%s", kUsage);
             return 2;
         }
     }

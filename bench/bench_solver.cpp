@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int LevelCount = 21;
+constexpr int kLevelCount = 21;
 
 void solveShippedLevel(benchmark::State& state, int number) {
     const solve::SolverLevel level = solve::loadLevel(
@@ -51,12 +51,12 @@ void firstHint(benchmark::State& state, int number) {
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int number = 1; number <= LevelCount; ++number) {
+    for (int number = 1; number <= kLevelCount; ++number) {
         const std::string name =
             "solve_level/" + std::string(number < 10 ? "0" : "") + std::to_string(number);
         benchmark::RegisterBenchmark(name.c_str(), solveShippedLevel, number)->Unit(benchmark::kMillisecond);
     }
-    for (int number = 1; number <= LevelCount; ++number) {
+    for (int number = 1; number <= kLevelCount; ++number) {
         const std::string name = "first_hint/" + std::string(number < 10 ? "0" : "") + std::to_string(number);
         benchmark::RegisterBenchmark(name.c_str(), firstHint, number)->Unit(benchmark::kMillisecond);
     }

@@ -10,9 +10,9 @@ namespace {
 
 // What an unreachable crate-to-target pair costs in the matching: more than all real push
 // distances together (693 cells, each at most 693 pushes from a target).
-constexpr int NoPath = 1 << 20;
+constexpr int kNoPath = 1 << 20;
 // Larger than any sum of costs and potentials the matching meets, even with every cell a crate.
-constexpr int Unbounded = std::numeric_limits<int>::max() / 2;
+constexpr int kUnbounded = std::numeric_limits<int>::max() / 2;
 
 } // namespace
 
@@ -63,7 +63,7 @@ int MatchingBound::withMoved(int row, int cell) {
         const int m = static_cast<int>(m_board.targets().size());
         // The row's target becomes free, and the row's potential the largest that keeps every
         // reduced cost of the row at zero or more, so the potentials stay feasible.
-        int lowest = Unbounded;
+        int lowest = kUnbounded;
         for (int j = 1; j <= m; ++j) {
             if (m_owner[static_cast<std::size_t>(j)] == row + 1) m_owner[static_cast<std::size_t>(j)] = 0;
             lowest = std::min(lowest, cost(row, j - 1) - m_v[static_cast<std::size_t>(j)]);
@@ -77,21 +77,21 @@ int MatchingBound::withMoved(int row, int cell) {
 }
 
 bool MatchingBound::repairBase(const std::uint16_t* crates, int n) {
-    constexpr int MostMoved = 4;
-    std::array<int, MostMoved> gone{}, added{};
+    constexpr int kMostMoved = 4;
+    std::array<int, kMostMoved> gone{}, added{};
     int goneCount = 0, addedCount = 0;
     for (int i = 0, j = 0; i < n || j < n;) {
         // Both lists are sorted: the base's rows were sorted when it was solved from scratch,
         // and the repairs below keep them so.
-        const int old = i < n ? m_rows[static_cast<std::size_t>(i)] : Unbounded;
-        const int now = j < n ? crates[j] : Unbounded;
+        const int old = i < n ? m_rows[static_cast<std::size_t>(i)] : kUnbounded;
+        const int now = j < n ? crates[j] : kUnbounded;
         if (old == now) {
             ++i, ++j;
         } else if (old < now) {
-            if (goneCount == MostMoved) return false;
+            if (goneCount == kMostMoved) return false;
             gone[static_cast<std::size_t>(goneCount++)] = i++;
         } else {
-            if (addedCount == MostMoved) return false;
+            if (addedCount == kMostMoved) return false;
             added[static_cast<std::size_t>(addedCount++)] = crates[j++];
         }
     }
@@ -110,7 +110,7 @@ bool MatchingBound::repairBase(const std::uint16_t* crates, int n) {
     m_cells = m_rows.data();
     for (int k = 0; k < goneCount; ++k) {
         const int row = gone[static_cast<std::size_t>(k)];
-        int lowest = Unbounded;
+        int lowest = kUnbounded;
         for (int j = 1; j <= m; ++j)
             lowest = std::min(lowest, cost(row, j - 1) - m_v[static_cast<std::size_t>(j)]);
         m_u[static_cast<std::size_t>(row) + 1] = lowest;
@@ -145,19 +145,19 @@ bool MatchingBound::repairBase(const std::uint16_t* crates, int n) {
 
 int MatchingBound::cost(int crate, int target) const {
     const int d = m_board.pushDistance(target, m_cells[crate]);
-    return d == PushBoard::kUnreachable ? NoPath : d;
+    return d == PushBoard::kUnreachable ? kNoPath : d;
 }
 
 void MatchingBound::augment(int i) {
     const int m = static_cast<int>(m_board.targets().size());
     m_owner[0] = i;
     int j0 = 0;
-    std::fill(m_min.begin(), m_min.end(), Unbounded);
+    std::fill(m_min.begin(), m_min.end(), kUnbounded);
     std::fill(m_used.begin(), m_used.end(), 0);
     do {
         m_used[static_cast<std::size_t>(j0)] = 1;
         const int i0 = m_owner[static_cast<std::size_t>(j0)];
-        int delta = Unbounded;
+        int delta = kUnbounded;
         int j1 = 0;
         for (int j = 1; j <= m; ++j) {
             if (m_used[static_cast<std::size_t>(j)]) continue;
@@ -195,7 +195,7 @@ int MatchingBound::total() const {
     for (int j = 1; j <= m; ++j)
         if (m_owner[static_cast<std::size_t>(j)] != 0)
             sum += cost(m_owner[static_cast<std::size_t>(j)] - 1, j - 1);
-    return sum >= NoPath ? Infinite : sum;
+    return sum >= kNoPath ? kInfinite : sum;
 }
 
 } // namespace solve

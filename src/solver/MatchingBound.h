@@ -19,11 +19,11 @@ namespace solve {
 class MatchingBound {
   public:
     // The bound of a position whose crates cannot all reach a target of their own.
-    static constexpr int Infinite = 1 << 28;
+    static constexpr int kInfinite = 1 << 28;
 
     explicit MatchingBound(const PushBoard& board);
 
-    // The least pushes that bring the n crates `crates` onto targets of their own, or Infinite.
+    // The least pushes that bring the n crates `crates` onto targets of their own, or kInfinite.
     int operator()(const std::uint16_t* crates, int n);
 
     // Solves the matching of the crates `crates` and keeps it as the base for withMoved(). The

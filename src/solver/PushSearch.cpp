@@ -35,19 +35,19 @@ PushSearch::PushSearch(const PushBoard& board, std::size_t stateLimit, const Sto
       m_crateMap(PushBoard::kCells, 0), m_stamp(PushBoard::kCells, 0), m_reachMap(PushBoard::kCells, 0),
       m_corral(PushBoard::kCells, 0), m_fence(PushBoard::kCells, 0) {
     for (int cell = 0; cell < PushBoard::kCells; ++cell)
-        if (board.isWall(cell)) m_stamp[static_cast<std::size_t>(cell)] = WallStamp;
+        if (board.isWall(cell)) m_stamp[static_cast<std::size_t>(cell)] = kWallStamp;
 }
 
 PushSearch::End PushSearch::run() {
     std::vector<std::uint16_t> start(board().crates().begin(), board().crates().end());
     const int h = m_bound(start.data(), m_count);
-    if (h >= MatchingBound::Infinite) return End::Exhausted;
+    if (h >= MatchingBound::kInfinite) return End::Exhausted;
     const int worker = normalisedWorker(board().workerStart(), start.data());
     std::uint64_t hash = 0;
     for (auto c : start)
         hash ^= zobrist().crate[c];
     m_slots.assign(1u << 16, 0);
-    add(start.data(), worker, hash, 0, std::min(h, DeadEnd - 1), NoParent, 0, 0);
+    add(start.data(), worker, hash, 0, std::min(h, kDeadEnd - 1), kNoParent, 0, 0);
     return search();
 }
 
@@ -64,7 +64,7 @@ PushSearch::End PushSearch::resume(int weight, std::size_t stateLimit) {
 
 std::vector<Push> PushSearch::solution() const {
     std::vector<Push> pushes;
-    for (std::uint32_t n = m_goal; m_nodes[n].parent != NoParent; n = m_nodes[n].parent)
+    for (std::uint32_t n = m_goal; m_nodes[n].parent != kNoParent; n = m_nodes[n].parent)
         pushes.push_back({m_nodes[n].pushFrom, m_nodes[n].direction});
     std::reverse(pushes.begin(), pushes.end());
     return pushes;
@@ -84,7 +84,7 @@ PushSearch::End PushSearch::search() {
         if (m_clock.elapsed() >= m_timeLimit) return End::TimeLimit;
         if (m_cancel && m_cancel->load(std::memory_order_relaxed)) return End::Cancelled;
         // A node counts pushes in 16 bits; a path that long is given up rather than wrapped.
-        if (node.g >= DeadEnd - 1) {
+        if (node.g >= kDeadEnd - 1) {
             m_cutShort = true;
             continue;
         }
@@ -99,9 +99,9 @@ const std::uint16_t* PushSearch::cratesOf(std::uint32_t node) const {
 }
 
 std::uint32_t PushSearch::nextStamp() {
-    if (++m_stampNow == WallStamp) {
+    if (++m_stampNow == kWallStamp) {
         for (auto& stamp : m_stamp)
-            if (stamp != WallStamp) stamp = 0;
+            if (stamp != kWallStamp) stamp = 0;
         m_stampNow = 1;
     }
     return m_stampNow;
@@ -168,7 +168,7 @@ void PushSearch::consider(const std::uint16_t* crates, int worker, std::uint64_t
             !std::equal(crates, crates + m_count, cratesOf(n)))
             continue;
         Node& node = m_nodes[n];
-        if (g < node.g && node.h != DeadEnd) {
+        if (g < node.g && node.h != kDeadEnd) {
             // A shorter way to a known position: take it, and look at the position again.
             node.g = static_cast<std::uint16_t>(g);
             node.parent = parent;
@@ -186,7 +186,7 @@ void PushSearch::consider(const std::uint16_t* crates, int worker, std::uint64_t
         m_boundPrepared = true;
     }
     const int h = m_bound.withMoved(m_movedRow, m_movedTo);
-    add(crates, worker, crateHash, g, h < MatchingBound::Infinite ? std::min(h, DeadEnd - 1) : DeadEnd,
+    add(crates, worker, crateHash, g, h < MatchingBound::kInfinite ? std::min(h, kDeadEnd - 1) : kDeadEnd,
         parent, from, direction);
 }
 
@@ -203,7 +203,7 @@ void PushSearch::add(const std::uint16_t* crates, int worker, std::uint64_t crat
         grow();
     else
         place(index);
-    if (h != DeadEnd)
+    if (h != kDeadEnd)
         m_open.push({priority(g, h), static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(g), index});
 }
 

@@ -48,15 +48,15 @@ class PushSearch {
   private:
     End search();
 
-    static constexpr std::uint32_t NoParent = 0xFFFFFFFF;
-    static constexpr std::uint32_t WallStamp = 0xFFFFFFFF;
-    static constexpr std::uint16_t DeadEnd = 0xFFFF; // a position known to lead nowhere
+    static constexpr std::uint32_t kNoParent = 0xFFFFFFFF;
+    static constexpr std::uint32_t kWallStamp = 0xFFFFFFFF;
+    static constexpr std::uint16_t kDeadEnd = 0xFFFF; // a position known to lead nowhere
 
     struct Node {
         std::uint32_t parent;
         std::uint16_t worker;   // the top-left-most cell the worker can reach
         std::uint16_t g;        // pushes from the start
-        std::uint16_t h;        // lower bound of the pushes still to come, or DeadEnd
+        std::uint16_t h;        // lower bound of the pushes still to come, or kDeadEnd
         std::uint16_t pushFrom; // the cell the last pushed crate left
         std::uint8_t direction;
     };

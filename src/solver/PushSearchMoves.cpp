@@ -149,12 +149,12 @@ int PushSearch::walkJoining(int from, const std::uint16_t* crates, const std::ar
 bool PushSearch::ringJoined(int cell) const {
     constexpr int W = PushBoard::kWidth;
     // Around the cell, each one next to the one before: N, NE, E, SE, S, SW, W, NW.
-    static constexpr std::array<int, 8> Ring = {-W, -W + 1, 1, W + 1, W, W - 1, -1, -W - 1};
+    static constexpr std::array<int, 8> kRing = {-W, -W + 1, 1, W + 1, W, W - 1, -1, -W - 1};
     auto free = [&](int c) { return !board().isWall(c) && !m_crateMap[static_cast<std::size_t>(c)]; };
     std::array<bool, 8> open{};
     for (std::size_t k = 0; k < 8; ++k)
-        open[k] = free(cell + Ring[k]);
-    // Count the runs of free ring cells that hold a side neighbour (even places in Ring).
+        open[k] = free(cell + kRing[k]);
+    // Count the runs of free ring cells that hold a side neighbour (even places in kRing).
     int runs = 0;
     bool all = true;
     for (std::size_t k = 0; k < 8; ++k)

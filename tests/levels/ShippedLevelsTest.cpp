@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int LevelCount = 21;
+constexpr int kLevelCount = 21;
 // The window shows 31 whole columns and 19.8 rows of the playfield.
-constexpr int VisibleColumns = 31;
-constexpr double VisibleRows = 19.8;
+constexpr int kVisibleColumns = 31;
+constexpr double kVisibleRows = 19.8;
 
 QString levelName(int level) {
     return QStringLiteral("%1").arg(level, 2, 10, QLatin1Char('0'));
@@ -86,7 +86,7 @@ TEST_P(ShippedLevel, IsClosedSoundAndCentredInThePlayfield) {
 
     // Everything drawn lies in the visible part, whose last row shows whole, and the walls around
     // the worker keep it and every crate inside them.
-    int left = VisibleColumns, right = -1, top = 99, bottom = -1;
+    int left = kVisibleColumns, right = -1, top = 99, bottom = -1;
     for (int c = 0; c < kBoardColumns; ++c)
         for (int r = 0; r < kBoardRows; ++r)
             if (level.board[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] != CellFloor) {
@@ -95,8 +95,8 @@ TEST_P(ShippedLevel, IsClosedSoundAndCentredInThePlayfield) {
                 top = std::min(top, r);
                 bottom = std::max(bottom, r);
             }
-    EXPECT_LE(right, VisibleColumns - 1);
-    EXPECT_LE(bottom, static_cast<int>(VisibleRows) - 1);
+    EXPECT_LE(right, kVisibleColumns - 1);
+    EXPECT_LE(bottom, static_cast<int>(kVisibleRows) - 1);
     const auto area = workerArea(level);
     for (const auto& [c, r] : area) {
         EXPECT_GT(c, left);
@@ -108,8 +108,8 @@ TEST_P(ShippedLevel, IsClosedSoundAndCentredInThePlayfield) {
         EXPECT_TRUE(area.count({crate.column, crate.row})) << crate.column;
 
     // As much room on the left as on the right, and above as below, give or take a cell.
-    EXPECT_LE(std::abs(left - (VisibleColumns - 1 - right)), 1) << left << " " << right;
-    EXPECT_LE(std::abs(top - (VisibleRows - 1 - bottom)), 1.0) << top << " " << bottom;
+    EXPECT_LE(std::abs(left - (kVisibleColumns - 1 - right)), 1) << left << " " << right;
+    EXPECT_LE(std::abs(top - (kVisibleRows - 1 - bottom)), 1.0) << top << " " << bottom;
 }
 
 TEST_P(ShippedLevel, ShippedSolutionCompletesItExactlyAtItsLastKey) {
@@ -129,14 +129,14 @@ TEST_P(ShippedLevel, ShippedSolutionCompletesItExactlyAtItsLastKey) {
     EXPECT_EQ(solvetest::replay(level, allButLast).completedAt, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, LevelCount + 1),
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Range(1, kLevelCount + 1),
                          [](const auto& info) { return "Level" + levelName(info.param).toStdString(); });
 
 TEST(ShippedLevels, CratesAreMovedIntoPlaceNotHauled) {
     // The levels grow harder by the order the crates must go in, not by long walks: the shipped
     // solutions, which take the fewest pushes, move each crate only a few cells on average. That
     // the search effort rises from level to level is checked by cratewright-levelgen --measure.
-    for (int number = 1; number <= LevelCount; ++number) {
+    for (int number = 1; number <= kLevelCount; ++number) {
         const MapLevel level = readMapLevel(mapPath(number));
         const auto played = solvetest::replay(level, solutionKeys(number));
         const double perCrate = static_cast<double>(played.pushes) / static_cast<double>(level.crates.size());
@@ -148,7 +148,7 @@ TEST(ShippedLevels, CratesAreMovedIntoPlaceNotHauled) {
 TEST(ShippedLevels, NoTwoLevelsShareTheirShape) {
     // The walls of each level, moved to the top left, so that a copy placed elsewhere still shows.
     std::vector<std::set<std::pair<int, int>>> walls;
-    for (int number = 1; number <= LevelCount; ++number) {
+    for (int number = 1; number <= kLevelCount; ++number) {
         const MapLevel level = readMapLevel(mapPath(number));
         std::set<std::pair<int, int>> cells;
         int left = kBoardColumns, top = kBoardRows;

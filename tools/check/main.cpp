@@ -16,7 +16,7 @@ constexpr int kExitSolved = 0;
 constexpr int kExitNotSolved = 1;
 constexpr int kExitError = 2;
 
-constexpr const char* Usage =
+constexpr const char* kUsage =
     "usage: cratewright-check MAP [MOVES]\n"
     "       cratewright-check COLLECTION [--level N] [MOVES]\n"
     "Replays moves on a level with the game's rules and tells whether the level is solved\n"
@@ -32,7 +32,7 @@ constexpr const char* Usage =
 int usageError(const QString& message) {
     if (!message.isEmpty())
         std::fprintf(stderr, "cratewright-check: %s\n", message.toLocal8Bit().constData());
-    std::fputs(Usage, stderr);
+    std::fputs(kUsage, stderr);
     return kExitError;
 }
 

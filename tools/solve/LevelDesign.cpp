@@ -17,9 +17,9 @@ namespace solve {
 namespace {
 
 // The visible playfield: 31 whole columns and a little less than 20 rows.
-constexpr int VisibleColumns = 31;
-constexpr double VisibleRows = 19.8;
-constexpr int MapRows = 20;
+constexpr int kVisibleColumns = 31;
+constexpr double kVisibleRows = 19.8;
+constexpr int kMapRows = 20;
 
 bool setOption(LevelDesign& design, const std::string& key, const std::string& value) {
     char* end = nullptr;
@@ -416,16 +416,16 @@ QByteArray centredMap(const SolverLevel& level) {
     const int width = right - left + 1;
     const int height = bottom - top + 1;
     // The last row must show whole, so a level may take 19 rows of the 19.8 the window shows.
-    if (width > VisibleColumns || height > static_cast<int>(VisibleRows))
+    if (width > kVisibleColumns || height > static_cast<int>(kVisibleRows))
         throw Exception(QStringLiteral("The level takes %1 x %2 cells; at most %3 x %4 show")
                             .arg(width)
                             .arg(height)
-                            .arg(VisibleColumns)
-                            .arg(static_cast<int>(VisibleRows)));
-    const int shiftColumns = (VisibleColumns - width) / 2 - left;
-    const int shiftRows = static_cast<int>(std::floor((VisibleRows - height) / 2.0 + 0.5)) - top;
+                            .arg(kVisibleColumns)
+                            .arg(static_cast<int>(kVisibleRows)));
+    const int shiftColumns = (kVisibleColumns - width) / 2 - left;
+    const int shiftRows = static_cast<int>(std::floor((kVisibleRows - height) / 2.0 + 0.5)) - top;
 
-    std::vector<std::string> lines(MapRows, std::string(VisibleColumns, '0'));
+    std::vector<std::string> lines(kMapRows, std::string(kVisibleColumns, '0'));
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column) {
             const Terrain terrain = level.at(column, row);

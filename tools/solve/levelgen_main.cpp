@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr const char* Usage =
+constexpr const char* kUsage =
     "usage: cratewright-levelgen DESIGNS MAPDIR [--solutions DIR] [--only N] [--list] [--check]\n"
     "       cratewright-levelgen DESIGNS MAPDIR --measure [--only N]\n";
 
 // Enough positions for the push-optimal search to settle every shipped level.
-constexpr std::size_t MeasureStates = 4'000'000;
+constexpr std::size_t kMeasureStates = 4'000'000;
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         }
     }
     if (args.size() != 2) {
-        std::fprintf(stderr, "%s", Usage);
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
     try {
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
             for (const solve::LevelDesign& design : solve::readDesigns(args[0])) {
                 if (only != 0 && design.number != only) continue;
                 const solve::LevelFigures figures =
-                    solve::measureLevel(solve::loadLevel(mapPath(design.number)), MeasureStates);
+                    solve::measureLevel(solve::loadLevel(mapPath(design.number)), kMeasureStates);
                 const bool solved = figures.solution.outcome == solve::SolveOutcome::Solved;
                 const bool drop = solved && figures.effort <= previousEffort;
                 std::printf("%5d  %6d  %6d  %5d  %9zu%s  %12.1f  %26d  %7.2f%s\n", design.number,
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
             if (drops > 0) std::printf("%d level(s) no harder than the level before\n", drops);
             if (failures > 0)
                 std::printf("%d level(s) not settled within %zu positions (marked +)\n", failures,
-                            MeasureStates);
+                            kMeasureStates);
             return failures + drops == 0 ? 0 : 1;
         }
         // Levels grow harder with the level number: the push-optimal search must store more
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
             if (only != 0 && design.number != only) {
                 if (!check && design.number == only - 1 && QFile::exists(mapPath(design.number)))
                     previousEffort =
-                        solve::measureLevel(solve::loadLevel(mapPath(design.number)), MeasureStates).effort;
+                        solve::measureLevel(solve::loadLevel(mapPath(design.number)), kMeasureStates).effort;
                 continue;
             }
             const QString name = mapName(design.number);

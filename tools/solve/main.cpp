@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* Usage =
+constexpr const char* kUsage =
     "usage: cratewright-solve MAP [-o OUT] [--lurd] [--time-limit S]\n"
     "       cratewright-solve COLLECTION [--level N] [-o OUT] [--lurd] [--time-limit S]\n"
     "MAP is a level map of the game; COLLECTION is a file of levels in the community's text\n"
@@ -28,7 +28,7 @@ constexpr const char* Usage =
     "for pushes); without -o its letters are printed. --time-limit bounds each level's search.\n";
 
 int usageError(const QString& message) {
-    std::fprintf(stderr, "cratewright-solve: %s\n%s", qPrintable(message), Usage);
+    std::fprintf(stderr, "cratewright-solve: %s\n%s", qPrintable(message), kUsage);
     return 2;
 }
 
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            std::printf("%s", Usage);
+            std::printf("%s", kUsage);
             return 0;
         }
         if (arg == QLatin1String("--lurd")) {
