@@ -75,21 +75,33 @@ class Game:
         return self.launch([self.exe], {**os.environ, **(env or {})}, timeout)
 
     def launch(self, command, env, timeout):
-        """Runs command from / and waits for the game's window."""
+        """Runs command from / and waits for the game's window: a new one, when another copy of the
+        game is already showing its own."""
+        showing = set(self.game_windows())
         self.proc = subprocess.Popen(command, cwd="/", stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
         deadline = time.time() + timeout
         while time.time() < deadline:
             if self.proc.poll() is not None:
                 out, err = self.proc.communicate()
                 raise RuntimeError(f"game exited early ({self.proc.returncode}): {err.decode(errors='replace')}")
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Cratewright"],
-                                   capture_output=True, text=True)
-            if found.returncode == 0 and found.stdout.strip():
-                self.window = found.stdout.split()[0]
+            new = [w for w in self.game_windows() if w not in showing]
+            if new:
+                self.window = new[0]
                 time.sleep(1.0)  # let the first paint settle
                 return self.window
             time.sleep(0.2)
         raise RuntimeError("the game's window did not appear")
+
+    @staticmethod
+    def game_windows():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Cratewright"],
+                               capture_output=True, text=True)
+        return found.stdout.split() if found.returncode == 0 else []
+
+    def has_icon(self):
+        """Whether the window hands the desktop an icon of its own (_NET_WM_ICON)."""
+        out = subprocess.run(["xprop", "-id", self.window, "_NET_WM_ICON"], capture_output=True, text=True).stdout
+        return "Icon (" in out
 
     def wait_for_title(self, title, timeout=20):
         """True once the window's title is title."""

@@ -65,6 +65,21 @@ def main():
         game.key("Right")
         game.answer("^Victory Dialog$", "Escape")
         check(game.wait_for_title("Cratewright v1.2 - level 2"), f"level 1 was not finished: {game.title()!r}")
+        check(game.has_icon(), "the window shows no icon of its own")
+
+        # A second start while one runs is fine: a window of its own on the same settings, and
+        # closing it leaves the first game where it was.
+        second = InstalledGame(args, "installed-second", game.exe)
+        second.home = game.home
+        try:
+            second.start()
+            check(second.title() == "Cratewright v1.2", f"the second window is {second.title()!r}")
+            check(second.has_icon(), "the second window shows no icon of its own")
+            check(second.close_window() == 0, "the second game did not close cleanly")
+        finally:
+            second.cleanup()
+        check(game.running(), "the first game ended when the second closed")
+        check(game.title() == "Cratewright v1.2 - level 2", f"the first game now shows {game.title()!r}")
 
         # A movement file the player may not read is an error the game reports and logs.
         locked = os.path.join(game.home, "locked.cwm")
