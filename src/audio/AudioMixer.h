@@ -15,7 +15,7 @@ struct MixerDestination {
 };
 
 // What a volume query reports about one line. A line without a usable volume control keeps the
-// levels at -1 and VolumeDisabled true.
+// levels at -1 and volumeDisabled true.
 struct MixerVolume {
     int left = -1;
     int right = -1;
