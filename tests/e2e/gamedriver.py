@@ -93,10 +93,15 @@ class Game:
         raise RuntimeError("the game's window did not appear")
 
     @staticmethod
-    def game_windows():
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Cratewright"],
+    def visible_windows(name="."):
+        """Ids of the visible windows whose title matches name (a regular expression)."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
                                capture_output=True, text=True)
         return found.stdout.split() if found.returncode == 0 else []
+
+    @classmethod
+    def game_windows(cls):
+        return cls.visible_windows("^Cratewright")
 
     def has_icon(self):
         """Whether the window hands the desktop an icon of its own (_NET_WM_ICON)."""
@@ -160,10 +165,8 @@ class Game:
         """Waits for a visible top-level window whose title matches name (a regular expression)."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                                   capture_output=True, text=True)
-            ids = [w for w in found.stdout.split() if w != self.window]
-            if found.returncode == 0 and ids:
+            ids = [w for w in self.visible_windows(name) if w != self.window]
+            if ids:
                 time.sleep(0.3)
                 return ids[0]
             time.sleep(0.1)
@@ -172,9 +175,7 @@ class Game:
     def wait_gone(self, window, timeout=10):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
-                                   capture_output=True, text=True).stdout.split()
-            if window not in shown:
+            if window not in self.visible_windows():
                 return
             time.sleep(0.1)
         raise RuntimeError(f"window {window} did not go away")

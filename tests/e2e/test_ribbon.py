@@ -86,8 +86,7 @@ def wait_for(condition, timeout=5, message="condition"):
 
 def find_window_again(game):
     """Changing the frame may give the window a new X window; finds the game's window again."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Cratewright"],
-                           capture_output=True, text=True).stdout.split()
+    found = game.game_windows()
     check(found, "the window is gone after the frame switch")
     game.window = found[0]
 
