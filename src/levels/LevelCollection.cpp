@@ -196,11 +196,9 @@ std::optional<LevelCollection> readLevelCollectionIfAny(const QString& path) {
 const CollectionLevel& collectionLevel(const LevelCollection& collection, int number) {
     const int count = static_cast<int>(collection.levels.size());
     if (number < 1 || number > count)
-        throw Exception(QStringLiteral("The collection \"%1\" has %2 %3: there is no level %4.")
-                            .arg(collection.title)
-                            .arg(count)
-                            .arg(count == 1 ? QStringLiteral("level") : QStringLiteral("levels"))
-                            .arg(number));
+        throw Exception(
+            QStringLiteral("The collection \"%1\" has %2: there is no level %3.")
+                .arg(collection.title, counted(count, QStringLiteral("level")), QString::number(number)));
     return collection.levels[static_cast<size_t>(number - 1)];
 }
 
