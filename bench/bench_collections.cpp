@@ -2,7 +2,7 @@
 // and the pushes of our solutions against the published ones.
 //
 // usage: bench_collections [LEVELS_DIR] [--time-limit S] [--collection NAME] [--level N]
-//                          [--max-states N]
+//                          [--max-states N] [--optimal-states N] [--weight W]
 // LEVELS_DIR defaults to $CW_LEVELS_DIR, else to the shared folder beside the source tree. Each
 // level is searched on this one thread; every solution found is replayed by the game's own rules.
 #include "levels/LevelCollection.h"
@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* kUsage = "usage: bench_collections [LEVELS_DIR] [--time-limit S] [--collection NAME] "
-                               "[--level N] [--max-states N]\n";
+                               "[--level N] [--max-states N] [--optimal-states N] [--weight W]\n";
 
 const std::vector<QString> Collections = {QStringLiteral("minicosmos"), QStringLiteral("microcosmos"),
                                           QStringLiteral("nabocosmos"), QStringLiteral("sasquatch3")};
@@ -157,6 +157,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--max-states" && hasValue) {
             options.maxStates = static_cast<std::size_t>(std::atoll(argv[++i]));
             options.optimalStates = std::min(options.optimalStates, options.maxStates);
+        } else if (arg == "--optimal-states" && hasValue) {
+            options.optimalStates = static_cast<std::size_t>(std::atoll(argv[++i]));
+        } else if (arg == "--weight" && hasValue) {
+            options.fallbackWeight = std::atoi(argv[++i]);
         } else if (!arg.empty() && arg[0] != '-') {
             folder = QString::fromLocal8Bit(argv[i]);
         } else {
@@ -169,8 +173,10 @@ int main(int argc, char** argv) {
                     qPrintable(folder));
         return 0;
     }
-    std::printf("levels from %s, %.1f s of processor time per level, at most %zu positions\n",
-                qPrintable(folder), options.timeLimitSeconds, options.maxStates);
+    std::printf("levels from %s, %.1f s of processor time per level, at most %zu positions (push-optimal "
+                "pass %zu, then weight %d)\n",
+                qPrintable(folder), options.timeLimitSeconds, options.maxStates, options.optimalStates,
+                options.fallbackWeight);
 
     std::vector<std::pair<QString, Tally>> tallies;
     for (const QString& name : Collections) {

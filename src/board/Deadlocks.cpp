@@ -24,7 +24,7 @@ std::vector<std::uint8_t> Deadlocks::wallsAround(const std::vector<std::uint8_t>
 
 Deadlocks::Deadlocks() : Deadlocks(std::vector<std::uint8_t>(kCells, 1), {}) {}
 
-Deadlocks::Deadlocks(std::vector<std::uint8_t> wall, std::vector<int> targets)
+Deadlocks::Deadlocks(std::vector<std::uint8_t> wall, std::vector<int> targets, Moves moves)
     : m_wall(std::move(wall)), m_target(kCells, 0), m_dead(kCells, 1), m_targets(std::move(targets)),
       m_held(kCells, 0), m_crateMap(kCells, 0) {
     for (int target : m_targets)
@@ -33,7 +33,8 @@ Deadlocks::Deadlocks(std::vector<std::uint8_t> wall, std::vector<int> targets)
     // Push distances, found backwards: a crate on `cell` reaches `cell + step` with the worker on
     // `cell - step`, so from a target we pull the crate one cell at a time with the worker walking
     // ahead of it. Other crates and whether the worker can get round are ignored, which keeps the
-    // distance a lower bound and the dead squares certainly dead.
+    // distance a lower bound and the dead squares certainly dead. A pull takes the crate from
+    // `cell - step` to `cell` with the worker stepping back from `cell` to `cell + step`.
     m_distance.assign(m_targets.size() * kCells, kUnreachable);
     for (std::size_t t = 0; t < m_targets.size(); ++t) {
         std::uint16_t* distance = m_distance.data() + t * kCells;
@@ -43,7 +44,8 @@ Deadlocks::Deadlocks(std::vector<std::uint8_t> wall, std::vector<int> targets)
             const int cell = queue[i];
             for (int step : kStep) {
                 const int from = cell - step;
-                if (isWall(from) || isWall(from - step) || distance[from] != kUnreachable) continue;
+                const int worker = moves == Moves::Pushes ? from - step : cell + step;
+                if (isWall(from) || isWall(worker) || distance[from] != kUnreachable) continue;
                 distance[from] = static_cast<std::uint16_t>(distance[cell] + 1);
                 queue.push_back(from);
             }

@@ -36,11 +36,15 @@ class Deadlocks {
     // every cell is a wall.
     static std::vector<std::uint8_t> wallsAround(const std::vector<std::uint8_t>& open, int workerCell);
 
+    // How the distances count: pushes that bring a crate onto a target, as the game plays, or pulls,
+    // as a search that walks back from the solved position plays.
+    enum class Moves { Pushes, Pulls };
+
     // A board that is all walls, with no target: no crate on it is ever stuck.
     Deadlocks();
     // `wall` holds one byte per cell, non-zero for a wall, and must wall the border; `targets` are
     // the target cells in the order pushDistance() numbers them.
-    Deadlocks(std::vector<std::uint8_t> wall, std::vector<int> targets);
+    Deadlocks(std::vector<std::uint8_t> wall, std::vector<int> targets, Moves moves = Moves::Pushes);
 
     // The level in play as the game's rules see it: walls are the wall codes, the crate codes
     // without a crate piece and any cell the worker cannot walk to from where it stands; targets are
@@ -53,8 +57,8 @@ class Deadlocks {
     bool isDead(int cell) const { return m_dead[static_cast<std::size_t>(cell)] != 0; }
     const std::vector<int>& targets() const { return m_targets; }
 
-    // The fewest pushes that bring a crate from `cell` to target number `target` on an otherwise
-    // empty board, or kUnreachable.
+    // The fewest pushes (or pulls) that bring a crate from `cell` to target number `target` on an
+    // otherwise empty board, or kUnreachable.
     int pushDistance(int target, int cell) const {
         return m_distance[static_cast<std::size_t>(target) * kCells + static_cast<std::size_t>(cell)];
     }
@@ -63,6 +67,13 @@ class Deadlocks {
     // squares and other frozen crates) while it or a crate that holds it stands off a target.
     // `crateMap` marks every crate cell with a non-zero byte.
     bool isFrozenDeadlock(const std::vector<std::uint8_t>& crateMap, int cell) const;
+
+    // Whether the crate on `cell` can never move again, on its target or off it. A crate frozen on
+    // its target is a wall to every other crate from then on.
+    bool isFrozen(const std::vector<std::uint8_t>& crateMap, int cell) const {
+        bool offTarget = false;
+        return frozen(crateMap, cell, offTarget);
+    }
 
     // The crates of `state`, by their index in its crate list, that are proven unable to reach a
     // target: on a dead square, or frozen while they or a crate holding them stand off a target.

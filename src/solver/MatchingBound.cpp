@@ -16,7 +16,7 @@ constexpr int kUnbounded = std::numeric_limits<int>::max() / 2;
 
 } // namespace
 
-MatchingBound::MatchingBound(const PushBoard& board) : m_board(board) {
+MatchingBound::MatchingBound(const PushBoard& board) : m_board(board), m_distances(&board.deadlocks()) {
     const std::size_t m = board.targets().size();
     m_u.resize(board.crates().size() + 1);
     m_v.resize(m + 1);
@@ -40,7 +40,10 @@ void MatchingBound::prepare(const std::uint16_t* crates, int n) {
     // The repair needs every target matched, so that no free target keeps a potential other
     // than zero; with fewer crates than targets each child is solved from scratch instead.
     m_square = static_cast<std::size_t>(n) == m_board.targets().size();
-    if (m_square && m_rows.size() == static_cast<std::size_t>(n) && repairBase(crates, n)) return;
+    if (m_square && m_baseDistances == m_distances && m_rows.size() == static_cast<std::size_t>(n) &&
+        repairBase(crates, n))
+        return;
+    m_baseDistances = m_distances;
     m_rows.assign(crates, crates + n);
     (*this)(m_rows.data(), n);
     m_baseU = m_u;
@@ -144,7 +147,7 @@ bool MatchingBound::repairBase(const std::uint16_t* crates, int n) {
 }
 
 int MatchingBound::cost(int crate, int target) const {
-    const int d = m_board.pushDistance(target, m_cells[crate]);
+    const int d = m_distances->pushDistance(target, m_cells[crate]);
     return d == PushBoard::kUnreachable ? kNoPath : d;
 }
 

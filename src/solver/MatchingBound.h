@@ -31,8 +31,14 @@ class MatchingBound {
     // as many as the targets the last base is repaired row by row instead, up to a handful of rows.
     void prepare(const std::uint16_t* crates, int n);
 
-    // The bound of the prepared crates with the crate of row `row` moved to `cell`.
+    // The bound of the prepared crates with the crate of row `row` moved to `cell`, over the
+    // distances the base was prepared with.
     int withMoved(int row, int cell);
+
+    // The push distances the bound counts with from now on: the board's own, or a table with some
+    // crates walled in (FrozenTargets). `distances` must outlive its use and number the targets as
+    // the board does. A base prepared over other distances is solved afresh by the next prepare().
+    void useDistances(const Deadlocks& distances) { m_distances = &distances; }
 
   private:
     // Moves the rows of the last base whose crates are gone onto the new crates and repairs the
@@ -50,7 +56,9 @@ class MatchingBound {
     int total() const;
 
     const PushBoard& m_board;
-    const std::uint16_t* m_cells = nullptr; // the crates of the rows being matched
+    const Deadlocks* m_distances;
+    const Deadlocks* m_baseDistances = nullptr; // what the prepared base was solved over
+    const std::uint16_t* m_cells = nullptr;     // the crates of the rows being matched
     std::vector<int> m_u, m_v, m_owner, m_way, m_min;
     std::vector<std::uint8_t> m_used;
     // The prepared matching: its crates by row, potentials and owners.

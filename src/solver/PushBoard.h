@@ -54,6 +54,12 @@ class PushBoard {
     bool isFrozenDeadlock(const std::vector<std::uint8_t>& crateMap, int cell) const {
         return m_deadlocks.isFrozenDeadlock(crateMap, cell);
     }
+    bool isFrozen(const std::vector<std::uint8_t>& crateMap, int cell) const {
+        return m_deadlocks.isFrozen(crateMap, cell);
+    }
+
+    // The walls, targets, dead squares and push distances of the level as it starts.
+    const Deadlocks& deadlocks() const { return m_deadlocks; }
 
   private:
     Deadlocks m_deadlocks;

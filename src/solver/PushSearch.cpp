@@ -29,24 +29,46 @@ const Zobrist& zobrist() {
 } // namespace
 
 PushSearch::PushSearch(const PushBoard& board, std::size_t stateLimit, const Stopwatch& clock,
-                       double timeLimit, int weight, const std::atomic<bool>* cancel)
-    : m_board(board), m_count(static_cast<int>(board.crates().size())), m_stateLimit(stateLimit),
+                       double timeLimit, int weight, const std::atomic<bool>* cancel, Way way)
+    : m_board(board), m_way(way), m_count(static_cast<int>(board.crates().size())), m_stateLimit(stateLimit),
       m_clock(clock), m_timeLimit(timeLimit), m_cancel(cancel), m_weight(weight), m_bound(board),
+      m_frozenTargets(board), m_walls(&board.deadlocks()), m_childWalls(m_walls),
       m_crateMap(PushBoard::kCells, 0), m_stamp(PushBoard::kCells, 0), m_reachMap(PushBoard::kCells, 0),
       m_corral(PushBoard::kCells, 0), m_fence(PushBoard::kCells, 0) {
     for (int cell = 0; cell < PushBoard::kCells; ++cell)
         if (board.isWall(cell)) m_stamp[static_cast<std::size_t>(cell)] = kWallStamp;
+    if (way == Way::Pulls) {
+        std::vector<std::uint8_t> wall(PushBoard::kCells);
+        for (int cell = 0; cell < PushBoard::kCells; ++cell)
+            wall[static_cast<std::size_t>(cell)] = board.isWall(cell) ? 1 : 0;
+        m_pullDistances =
+            std::make_unique<Deadlocks>(std::move(wall), board.crates(), Deadlocks::Moves::Pulls);
+        m_walls = m_childWalls = m_pullDistances.get();
+        m_bound.useDistances(*m_walls);
+    }
 }
 
+PushSearch::~PushSearch() = default;
+
 PushSearch::End PushSearch::run() {
+    m_slots.assign(1u << 16, 0);
+    if (m_way == Way::Pulls) {
+        addSolvedPositions();
+        return m_open.empty() ? End::Exhausted : search();
+    }
     std::vector<std::uint16_t> start(board().crates().begin(), board().crates().end());
+    std::copy(start.begin(), start.end(), m_current.begin());
+    for (auto cell : start)
+        m_crateMap[cell] = 1;
+    wallInFrozen();
+    for (auto cell : start)
+        m_crateMap[cell] = 0;
     const int h = m_bound(start.data(), m_count);
     if (h >= MatchingBound::kInfinite) return End::Exhausted;
     const int worker = normalisedWorker(board().workerStart(), start.data());
     std::uint64_t hash = 0;
     for (auto c : start)
         hash ^= zobrist().crate[c];
-    m_slots.assign(1u << 16, 0);
     add(start.data(), worker, hash, 0, std::min(h, kDeadEnd - 1), kNoParent, 0, 0);
     return search();
 }
@@ -62,12 +84,77 @@ PushSearch::End PushSearch::resume(int weight, std::size_t stateLimit) {
     return search();
 }
 
-std::vector<Push> PushSearch::solution() const {
+PushSearch::End PushSearch::proceed(std::size_t stateLimit) {
+    m_stateLimit = stateLimit;
+    return search();
+}
+
+void PushSearch::addSolvedPositions() {
+    // The targets are sorted by cell, as crates are.
+    std::vector<std::uint16_t> solved(board().targets().begin(), board().targets().end());
+    const int h = m_bound(solved.data(), m_count);
+    if (h >= MatchingBound::kInfinite) return;
+    std::uint64_t hash = 0;
+    for (auto c : solved)
+        hash ^= zobrist().crate[c];
+    std::vector<std::uint8_t> seen(PushBoard::kCells, 0);
+    for (auto c : solved)
+        seen[c] = 1;
+    for (int cell = 0; cell < PushBoard::kCells; ++cell) {
+        if (board().isWall(cell) || seen[static_cast<std::size_t>(cell)]) continue;
+        const int worker = normalisedWorker(cell, solved.data());
+        for (auto walked : m_queue)
+            seen[walked] = 1;
+        add(solved.data(), worker, hash, 0, std::min(h, kDeadEnd - 1), kNoParent, 0, 0);
+    }
+}
+
+std::vector<Push> PushSearch::pathTo(std::uint32_t node) const {
     std::vector<Push> pushes;
-    for (std::uint32_t n = m_goal; m_nodes[n].parent != kNoParent; n = m_nodes[n].parent)
+    for (std::uint32_t n = node; m_nodes[n].parent != kNoParent; n = m_nodes[n].parent)
         pushes.push_back({m_nodes[n].pushFrom, m_nodes[n].direction});
     std::reverse(pushes.begin(), pushes.end());
     return pushes;
+}
+
+std::vector<Push> PushSearch::wayBack(std::uint32_t node) const {
+    // A pull took the crate from pushFrom one step along its direction; pushing it back the
+    // opposite way undoes it, with the worker where the pull began.
+    std::vector<Push> pushes;
+    for (std::uint32_t n = node; m_nodes[n].parent != kNoParent; n = m_nodes[n].parent)
+        pushes.push_back(
+            {m_nodes[n].pushFrom + PushBoard::kStep[m_nodes[n].direction], (m_nodes[n].direction + 2) % 4});
+    return pushes;
+}
+
+std::vector<Push> PushSearch::solution() const {
+    const bool met = m_meet != kNoParent;
+    std::vector<Push> pushes = m_way == Way::Pushes ? pathTo(m_goal)
+                               : met                ? m_other->pathTo(m_meet)
+                                                    : std::vector<Push>{};
+    const std::vector<Push> rest = m_way == Way::Pulls ? wayBack(m_goal)
+                                   : met               ? m_other->wayBack(m_meet)
+                                                       : std::vector<Push>{};
+    pushes.insert(pushes.end(), rest.begin(), rest.end());
+    return pushes;
+}
+
+bool PushSearch::isGoal(std::uint32_t node) {
+    // Back at the start's crates, the worker must also be where the level starts it.
+    return m_way == Way::Pushes ||
+           normalisedWorker(board().workerStart(), cratesOf(node)) == m_nodes[node].worker;
+}
+
+std::uint32_t PushSearch::find(const std::uint16_t* crates, int worker, std::uint64_t key) const {
+    if (m_slots.empty()) return kNoParent;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = key & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::uint32_t n = m_slots[slot] - 1;
+        if (m_keys[n] == key && m_nodes[n].worker == worker &&
+            std::equal(crates, crates + m_count, cratesOf(n)))
+            return m_nodes[n].h == kDeadEnd ? kNoParent : n;
+    }
+    return kNoParent;
 }
 
 PushSearch::End PushSearch::search() {
@@ -76,7 +163,7 @@ PushSearch::End PushSearch::search() {
         m_open.pop();
         const Node node = m_nodes[entry.node];
         if (entry.g != node.g) continue; // a cheaper way here was found after this entry
-        if (node.h == 0) {
+        if (node.h == 0 && isGoal(entry.node)) {
             m_goal = entry.node;
             return End::Solved;
         }
@@ -89,6 +176,7 @@ PushSearch::End PushSearch::search() {
             continue;
         }
         expand(entry.node);
+        if (m_meet != kNoParent) return End::Solved;
         if (m_nodes.size() >= m_stateLimit) return End::StateLimit;
     }
     return m_cutShort ? End::StateLimit : End::Exhausted;
@@ -113,6 +201,7 @@ void PushSearch::expand(std::uint32_t index) {
     std::copy(cratesOf(index), cratesOf(index) + m_count, m_current.begin());
     for (int i = 0; i < m_count; ++i)
         m_crateMap[m_current[static_cast<std::size_t>(i)]] = 1;
+    if (m_way == Way::Pushes) wallInFrozen();
 
     // Where the worker can walk now.
     const int reachMin = normalisedWorker(node.worker, m_current.data());
@@ -123,7 +212,10 @@ void PushSearch::expand(std::uint32_t index) {
         if (cell != reachMin) reachSecond = std::min(reachSecond, static_cast<int>(cell));
     }
 
-    collectPushes();
+    if (m_way == Way::Pushes)
+        collectPushes();
+    else
+        collectPulls();
     m_boundPrepared = false;
     for (const Push& push : m_pushes) {
         const int from = push.from;
@@ -131,7 +223,8 @@ void PushSearch::expand(std::uint32_t index) {
         const int to = from + step;
         m_crateMap[static_cast<std::size_t>(from)] = 0;
         m_crateMap[static_cast<std::size_t>(to)] = 1;
-        if (!deadlockAfterPush(to)) {
+        // A pulled crate can always be pushed back: only pushes can freeze one.
+        if (m_way == Way::Pulls || !deadlockAfterPush(to)) {
             // The child's crates, still sorted: the moved crate slides into its place.
             const auto at = static_cast<std::size_t>(
                 std::find(m_current.begin(), m_current.begin() + m_count, from) - m_current.begin());
@@ -144,7 +237,9 @@ void PushSearch::expand(std::uint32_t index) {
                 std::swap(m_child[k + 1], m_child[k]), ++k;
             m_movedRow = static_cast<int>(at);
             m_movedTo = to;
-            const int worker = childWorker(from, to, reachMin, reachSecond);
+            m_childWalls = m_way == Way::Pushes ? &childWalls(to) : m_walls;
+            const int worker = m_way == Way::Pushes ? childWorker(from, to, reachMin, reachSecond)
+                                                    : normalisedWorker(to + step, m_child.data());
             const std::uint64_t hash = crateHash ^ zobrist().crate[static_cast<std::size_t>(from)] ^
                                        zobrist().crate[static_cast<std::size_t>(to)];
             consider(m_child.data(), worker, hash, node.g + 1, index, from, push.direction);
@@ -181,11 +276,19 @@ void PushSearch::consider(const std::uint16_t* crates, int worker, std::uint64_t
     // The bound is only worked out for positions not seen before. A position whose crates
     // cannot all reach a target of their own is kept as a dead end, so it is not weighed again.
     // A smaller bound is still a bound, so a huge one is cut to what a node holds.
-    if (!m_boundPrepared) {
-        m_bound.prepare(m_current.data(), m_count);
-        m_boundPrepared = true;
+    int h;
+    if (m_childWalls != m_walls) {
+        // The push froze a crate on its target: the child's distances differ from its parent's.
+        m_bound.useDistances(*m_childWalls);
+        h = m_bound(crates, m_count);
+        m_bound.useDistances(*m_walls);
+    } else {
+        if (!m_boundPrepared) {
+            m_bound.prepare(m_current.data(), m_count);
+            m_boundPrepared = true;
+        }
+        h = m_bound.withMoved(m_movedRow, m_movedTo);
     }
-    const int h = m_bound.withMoved(m_movedRow, m_movedTo);
     add(crates, worker, crateHash, g, h < MatchingBound::kInfinite ? std::min(h, kDeadEnd - 1) : kDeadEnd,
         parent, from, direction);
 }
@@ -203,8 +306,15 @@ void PushSearch::add(const std::uint16_t* crates, int worker, std::uint64_t crat
         grow();
     else
         place(index);
-    if (h != kDeadEnd)
-        m_open.push({priority(g, h), static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(g), index});
+    if (h == kDeadEnd) return;
+    m_open.push({priority(g, h), static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(g), index});
+    if (m_other && m_meet == kNoParent) {
+        const std::uint32_t met = m_other->find(crates, worker, m_keys[index]);
+        if (met != kNoParent) {
+            m_goal = index;
+            m_meet = met;
+        }
+    }
 }
 
 void PushSearch::place(std::uint32_t index) {

@@ -2,6 +2,7 @@
 // transposition table keyed on the crates and the worker's region.
 #pragma once
 
+#include "solver/FrozenTargets.h"
 #include "solver/MatchingBound.h"
 #include "solver/PushBoard.h"
 #include "solver/Stopwatch.h"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <queue>
 #include <vector>
 
@@ -24,16 +26,33 @@ struct Push {
 // A best-first search over the positions after each push, ordered by g + weight * h: weight 1 finds
 // a push-optimal solution, a larger weight a longer one much sooner. Positions are stored once
 // with the smallest cell of the worker's region as the worker's place.
+//
+// The same search can walk back from the solved position by pulls: the worker pulls crates off
+// their targets towards the cells they start on. Levels whose targets are packed tight, so that
+// the order of filling them decides everything, are often far easier that way round. Two searches,
+// one each way, can be told of each other (meet); each then stops as soon as it stores a position
+// the other has stored too, and the solution runs through it.
 class PushSearch {
   public:
     enum class End { Solved, Exhausted, TimeLimit, StateLimit, Cancelled };
+    enum class Way { Pushes, Pulls };
 
     // Keeps references to `board`, `clock` and `cancel` (which may be null): they must outlive it.
+    // Pulls need as many crates as targets, so that the solved position is one position.
     PushSearch(const PushBoard& board, std::size_t stateLimit, const Stopwatch& clock, double timeLimit,
-               int weight, const std::atomic<bool>* cancel);
+               int weight, const std::atomic<bool>* cancel, Way way = Way::Pushes);
+    ~PushSearch();
 
-    // Searches from the level's start until a solution, the end of the positions or a limit.
+    // Searches from the level's start (or back from its solved position) until a solution, the end
+    // of the positions or a limit.
     End run();
+
+    // Goes on with the same weight up to a larger room.
+    End proceed(std::size_t stateLimit);
+
+    // From now on the search stops at the first position it stores that `other`, a search the
+    // other way round over the same board, has stored too. `other` must outlive its use.
+    void meet(const PushSearch* other) { m_other = other; }
 
     // Goes on from where run() stopped with a new weight and a larger room. Every position kept so
     // far stays, with the fewest pushes found to it, so the weighted search does not pay again for
@@ -42,11 +61,30 @@ class PushSearch {
 
     std::size_t states() const { return m_nodes.size(); }
 
-    // The pushes from the start to the solved position, after run() or resume() said Solved.
+    // The pushes from the start to the solved position, after run(), resume() or proceed() said
+    // Solved.
     std::vector<Push> solution() const;
 
   private:
     End search();
+
+    // The node stored for this position, or kNoParent.
+    std::uint32_t find(const std::uint16_t* crates, int worker, std::uint64_t key) const;
+
+    // The pushes from the start to `node` of a search by pushes.
+    std::vector<Push> pathTo(std::uint32_t node) const;
+    // The pushes from `node` of a search by pulls to the solved position: its pulls undone.
+    std::vector<Push> wayBack(std::uint32_t node) const;
+
+    // The stored positions a search by pulls starts from: the crates on their targets, with the
+    // worker in each region they leave.
+    void addSolvedPositions();
+
+    // Every pull the worker can make now that leaves the crate where it can still be pulled back
+    // to a starting cell.
+    void collectPulls();
+
+    bool isGoal(std::uint32_t node);
 
     static constexpr std::uint32_t kNoParent = 0xFFFFFFFF;
     static constexpr std::uint32_t kWallStamp = 0xFFFFFFFF;
@@ -123,6 +161,14 @@ class PushSearch {
     // The crate just pushed to `to` may have frozen itself or a neighbour off its target.
     bool deadlockAfterPush(int to) const;
 
+    // The walls the crates of m_current (marked in m_crateMap) leave for good: the board's, and
+    // the crates frozen on their targets. Sets m_walls and the bound's distances.
+    void wallInFrozen();
+
+    // The walls of the child just made in m_child: the parent's, or when the push to `to` froze a
+    // crate on its target, the parent's with that crate too.
+    const Deadlocks& childWalls(int to);
+
     void consider(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g,
                   std::uint32_t parent, int from, int direction);
 
@@ -134,6 +180,7 @@ class PushSearch {
     void grow();
 
     const PushBoard& m_board;
+    const Way m_way;
     const int m_count;
     std::size_t m_stateLimit;
     const Stopwatch& m_clock;
@@ -141,6 +188,12 @@ class PushSearch {
     const std::atomic<bool>* m_cancel;
     int m_weight;
     MatchingBound m_bound;
+    // Pulls count their distances to the starting cells of the crates.
+    std::unique_ptr<Deadlocks> m_pullDistances;
+    FrozenTargets m_frozenTargets;
+    const Deadlocks* m_walls;      // of the position being expanded
+    const Deadlocks* m_childWalls; // of the child being considered
+    std::vector<std::uint16_t> m_frozen, m_childFrozen;
     // The matching of the position being expanded is solved at its first new child, and the
     // crate the current push moves: its index in m_current and its new cell.
     bool m_boundPrepared = false;
@@ -155,6 +208,8 @@ class PushSearch {
     OpenList m_open;
     std::uint32_t m_goal = 0;
     bool m_cutShort = false;
+    const PushSearch* m_other = nullptr;
+    std::uint32_t m_meet = kNoParent; // the other search's node for m_goal, once they met
 
     // Scratch space of one expansion.
     std::vector<std::uint8_t> m_crateMap;

@@ -15,7 +15,7 @@ void PushSearch::collectPushes() {
             const int step = PushBoard::kStep[static_cast<std::size_t>(d)];
             const int to = from + step;
             if (m_reachMap[static_cast<std::size_t>(from - step)] && !board().isWall(to) &&
-                !m_crateMap[static_cast<std::size_t>(to)] && !board().isDead(to))
+                !m_crateMap[static_cast<std::size_t>(to)] && !m_walls->isDead(to))
                 m_pushes.push_back({from, d});
         }
     }
@@ -45,6 +45,22 @@ void PushSearch::collectPushes() {
         }
     }
     if (found && best.size() < m_pushes.size()) m_pushes.swap(best);
+}
+
+void PushSearch::collectPulls() {
+    m_pushes.clear();
+    for (int i = 0; i < m_count; ++i) {
+        const int from = m_current[static_cast<std::size_t>(i)];
+        for (int d = 0; d < 4; ++d) {
+            // The worker stands where the crate goes and steps back one cell further.
+            const int step = PushBoard::kStep[static_cast<std::size_t>(d)];
+            const int to = from + step;
+            const int back = to + step;
+            if (m_reachMap[static_cast<std::size_t>(to)] && !board().isWall(back) &&
+                !m_crateMap[static_cast<std::size_t>(back)] && !m_walls->isDead(to))
+                m_pushes.push_back({from, d});
+        }
+    }
 }
 
 bool PushSearch::corralPushes(int start, std::uint32_t id, std::vector<Push>& pushes) {
@@ -84,11 +100,11 @@ bool PushSearch::corralPushes(int start, std::uint32_t id, std::vector<Push>& pu
             // Pushes that cannot happen before some fence crate moves do not count.
             if (board().isWall(stand) || fence(stand) || inCorral(stand)) continue;
             if (inCorral(to)) {
-                if (board().isDead(to)) continue;
+                if (m_walls->isDead(to)) continue;
                 // The worker must be able to make every push into the corral right now.
                 if (!m_reachMap[static_cast<std::size_t>(stand)]) return false;
                 pushes.push_back({crate, d});
-            } else if (!board().isWall(to) && !fence(to) && !board().isDead(to)) {
+            } else if (!board().isWall(to) && !fence(to) && !m_walls->isDead(to)) {
                 // A fence crate that might be pushed out some day: the corral may open without
                 // a push into it.
                 return false;
@@ -175,6 +191,29 @@ bool PushSearch::ringJoined(int cell) const {
         }
     }
     return runs <= 1;
+}
+
+void PushSearch::wallInFrozen() {
+    m_frozen.clear();
+    m_frozenTargets.collect(m_current.data(), m_count, m_crateMap, m_frozen);
+    m_walls = &m_frozenTargets.walledIn(m_frozen);
+    m_bound.useDistances(*m_walls);
+}
+
+const Deadlocks& PushSearch::childWalls(int to) {
+    // A crate that froze with this push is the pushed one or holds on to it: look next to it.
+    auto newlyFrozen = [&](int cell) {
+        return m_crateMap[static_cast<std::size_t>(cell)] && board().isTarget(cell) &&
+               !std::binary_search(m_frozen.begin(), m_frozen.end(), static_cast<std::uint16_t>(cell)) &&
+               board().isFrozen(m_crateMap, cell);
+    };
+    bool changed = newlyFrozen(to);
+    for (int step : PushBoard::kStep)
+        changed = changed || newlyFrozen(to + step);
+    if (!changed) return *m_walls;
+    m_childFrozen.clear();
+    m_frozenTargets.collect(m_child.data(), m_count, m_crateMap, m_childFrozen);
+    return m_frozenTargets.walledIn(m_childFrozen);
 }
 
 bool PushSearch::deadlockAfterPush(int to) const {

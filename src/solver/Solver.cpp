@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace solve {
 
@@ -54,6 +55,40 @@ std::vector<std::uint8_t> keysOf(const PushBoard& board, const std::vector<Push>
         worker = push.from;
     }
     return keys;
+}
+
+// Searches forward from the optimal pass's positions and back from the solved position by turns,
+// each until it has stored kTurn positions more, until one stores a position the other has, or
+// together they store `stateLimit` positions. When the search by pulls runs out of positions, the
+// forward search goes on alone.
+constexpr std::size_t kTurn = 20'000;
+
+PushSearch::End searchBothWays(PushSearch& forward, PushSearch& back, int weight, std::size_t stateLimit,
+                               const PushSearch*& solvedBy) {
+    forward.meet(&back);
+    back.meet(&forward);
+    bool backDone = false;
+    for (bool first = true;; first = false) {
+        const std::size_t before = forward.states() + back.states();
+        if (before >= stateLimit) return PushSearch::End::StateLimit;
+        const std::size_t room = backDone ? stateLimit - before : std::min(kTurn, stateLimit - before);
+        PushSearch::End end = first ? forward.resume(weight, forward.states() + room)
+                                    : forward.proceed(forward.states() + room);
+        if (end != PushSearch::End::StateLimit) return end;
+        const std::size_t stored = forward.states() + back.states();
+        if (!backDone && stored < stateLimit) {
+            // The search by pulls was made with room for its first turn.
+            end = first ? back.run() : back.proceed(back.states() + std::min(kTurn, stateLimit - stored));
+            if (end == PushSearch::End::Solved) solvedBy = &back;
+            if (end == PushSearch::End::Exhausted)
+                backDone = true;
+            else if (end != PushSearch::End::StateLimit)
+                return end;
+        }
+        // A search that stops without storing anything (its open positions all too deep) is
+        // over.
+        if (forward.states() + back.states() == before) return PushSearch::End::StateLimit;
+    }
 }
 
 std::string formatSeconds(double seconds) {
@@ -105,19 +140,32 @@ SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
     };
     std::vector<Pass> passes;
     if (options.optimalStates > 0) passes.push_back({std::min(options.optimalStates, options.maxStates), 1});
-    if (options.optimalStates < options.maxStates) passes.push_back({options.maxStates, 3});
+    if (options.optimalStates < options.maxStates)
+        passes.push_back({options.maxStates, std::max(options.fallbackWeight, 2)});
 
     if (passes.empty()) return finish(SolveOutcome::StateLimit);
 
     // The weighted pass takes over the optimal pass's positions instead of starting from nothing.
     PushSearch search(board, passes.front().states, clock, options.timeLimitSeconds, passes.front().weight,
                       options.cancel);
+    // When the solved position is one position, the weighted pass also walks back from it by pulls.
+    std::unique_ptr<PushSearch> back;
     for (std::size_t p = 0; p < passes.size(); ++p) {
-        const PushSearch::End end = p == 0 ? search.run() : search.resume(passes[p].weight, passes[p].states);
-        result.states = search.states();
+        const PushSearch* solvedBy = &search;
+        PushSearch::End end;
+        if (p == 0) {
+            end = search.run();
+        } else if (board.crates().size() != board.targets().size()) {
+            end = search.resume(passes[p].weight, passes[p].states);
+        } else {
+            back = std::make_unique<PushSearch>(board, kTurn, clock, options.timeLimitSeconds,
+                                                passes[p].weight, options.cancel, PushSearch::Way::Pulls);
+            end = searchBothWays(search, *back, passes[p].weight, passes[p].states, solvedBy);
+        }
+        result.states = search.states() + (back ? back->states() : 0);
         switch (end) {
         case PushSearch::End::Solved: {
-            const std::vector<Push> pushes = search.solution();
+            const std::vector<Push> pushes = solvedBy->solution();
             result.pushes = static_cast<int>(pushes.size());
             result.pushOptimal = passes[p].weight == 1;
             result.keys = keysOf(board, pushes);

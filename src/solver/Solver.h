@@ -21,6 +21,8 @@ struct SolverOptions {
     // Positions the first, push-optimal pass may keep before the search turns to a weighted pass
     // that finds a longer solution much sooner. Zero skips the optimal pass.
     std::size_t optimalStates = 1'500'000;
+    // How much the weighted pass trusts the bound: it orders positions by pushes + weight * bound.
+    int fallbackWeight = 3;
     // When true, the time limit and SolveResult::seconds count the processor time of the calling
     // thread instead of the time on the clock, so that measurements on a busy machine stay
     // comparable. The game leaves it off: a player waits by the clock.

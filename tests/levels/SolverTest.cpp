@@ -5,7 +5,9 @@
 #include "levels/LevelCollection.h"
 #include "solver/Hint.h"
 #include "solver/PushBoard.h"
+#include "solver/PushSearch.h"
 #include "solver/SolverLevel.h"
+#include "solver/Stopwatch.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 
 using namespace solve;
 using solvetest::mapOf;
@@ -85,6 +88,56 @@ int exhaustivePushes(const SolverLevel& level) {
         }
     }
     return -1;
+}
+
+// The level drawn in map text, for a replay by the game's rules.
+QByteArray mapOfLevel(const SolverLevel& level) {
+    std::vector<std::string> rows(SolverLevel::kRows, std::string(SolverLevel::kColumns, '#'));
+    for (int row = 0; row < SolverLevel::kRows; ++row)
+        for (int column = 0; column < SolverLevel::kColumns; ++column)
+            if (level.at(column, row) != Terrain::Wall)
+                rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
+                    level.at(column, row) == Terrain::Target ? '.' : ' ';
+    for (const GridCell& c : level.crates)
+        rows[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.column)] = '$';
+    rows[static_cast<std::size_t>(level.worker.row)][static_cast<std::size_t>(level.worker.column)] = '@';
+    std::vector<const char*> text;
+    for (const std::string& row : rows)
+        text.push_back(row.c_str());
+    return mapOf(text);
+}
+
+// Whether the pushes, made one after another from the level's start, can each be made (the worker
+// walks to the cell behind the crate, the cell ahead is free) and leave every crate on a target.
+bool pushesSolve(const SolverLevel& level, const std::vector<Push>& pushes) {
+    const PushBoard board(level);
+    std::vector<std::uint8_t> crate(PushBoard::kCells, 0);
+    for (int c : board.crates())
+        crate[static_cast<std::size_t>(c)] = 1;
+    int worker = board.workerStart();
+    for (const Push& push : pushes) {
+        const int step = PushBoard::kStep[static_cast<std::size_t>(push.direction)];
+        const int to = push.from + step;
+        if (!crate[static_cast<std::size_t>(push.from)] || board.isWall(to) ||
+            crate[static_cast<std::size_t>(to)])
+            return false;
+        std::vector<std::uint8_t> seen(PushBoard::kCells, 0);
+        std::vector<int> queue{worker};
+        seen[static_cast<std::size_t>(worker)] = 1;
+        for (std::size_t i = 0; i < queue.size(); ++i)
+            for (int s : PushBoard::kStep) {
+                const auto next = static_cast<std::size_t>(queue[i] + s);
+                if (board.isWall(queue[i] + s) || crate[next] || seen[next]) continue;
+                seen[next] = 1;
+                queue.push_back(queue[i] + s);
+            }
+        if (!seen[static_cast<std::size_t>(push.from - step)]) return false;
+        crate[static_cast<std::size_t>(push.from)] = 0;
+        crate[static_cast<std::size_t>(to)] = 1;
+        worker = push.from;
+    }
+    return std::all_of(board.targets().begin(), board.targets().end(),
+                       [&](int t) { return crate[static_cast<std::size_t>(t)] != 0; });
 }
 
 struct SolvableCase {
@@ -337,6 +390,43 @@ TEST(Solver, AgreesWithAnExhaustiveSearchOnRandomSmallBoards) {
             std::count_if(letters.begin(), letters.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }),
             expected)
             << "trial " << trial;
+
+        // Walked back from the solved position by pulls alone, the fewest pulls are the fewest
+        // pushes, and undone they solve the level.
+        const PushBoard board(level);
+        const Stopwatch clock(false);
+        PushSearch back(board, 1'000'000, clock, 30, 1, nullptr, PushSearch::Way::Pulls);
+        ASSERT_EQ(back.run(), PushSearch::End::Solved) << "trial " << trial;
+        EXPECT_EQ(static_cast<int>(back.solution().size()), expected) << "trial " << trial;
+        EXPECT_TRUE(pushesSolve(level, back.solution())) << "trial " << trial;
+
+        // Two searches told of each other, one each way, taking turns of a position or two: they
+        // meet in between, and the pushes through the position they share solve the level.
+        PushSearch forward(board, 2, clock, 30, 3, nullptr);
+        PushSearch backward(board, 2, clock, 30, 3, nullptr, PushSearch::Way::Pulls);
+        forward.meet(&backward);
+        backward.meet(&forward);
+        PushSearch::End ahead = forward.run(), behind = backward.run();
+        while (ahead == PushSearch::End::StateLimit && behind == PushSearch::End::StateLimit) {
+            ahead = forward.proceed(forward.states() + 2);
+            if (ahead == PushSearch::End::StateLimit) behind = backward.proceed(backward.states() + 2);
+        }
+        ASSERT_TRUE(ahead == PushSearch::End::Solved || behind == PushSearch::End::Solved)
+            << "trial " << trial;
+        const PushSearch& met = ahead == PushSearch::End::Solved ? forward : backward;
+        EXPECT_GE(static_cast<int>(met.solution().size()), expected) << "trial " << trial;
+        EXPECT_TRUE(pushesSolve(level, met.solution())) << "trial " << trial;
+
+        // The weighted pass searches both ways at once; wherever the two meet, the game plays the
+        // solution to the end.
+        SolverOptions weighted = quick();
+        weighted.optimalStates = 1;
+        const SolveResult both = solveLevel(level, weighted);
+        ASSERT_EQ(both.outcome, SolveOutcome::Solved) << "trial " << trial;
+        EXPECT_GE(both.pushes, expected) << "trial " << trial;
+        const auto played = replay(mapOfLevel(level), both.keys);
+        EXPECT_EQ(played.refusedKeys, 0) << "trial " << trial;
+        EXPECT_EQ(played.completedAt, static_cast<int>(both.keys.size()) - 1) << "trial " << trial;
     }
     // The boards must exercise both answers.
     EXPECT_GT(solvable, 30);

@@ -1,0 +1,40 @@
+#include "solver/FrozenTargets.h"
+
+#include <algorithm>
+
+namespace solve {
+
+FrozenTargets::FrozenTargets(const PushBoard& board) : m_board(board) {}
+
+void FrozenTargets::collect(const std::uint16_t* crates, int n, const std::vector<std::uint8_t>& crateMap,
+                            std::vector<std::uint16_t>& frozen) const {
+    for (int i = 0; i < n; ++i)
+        if (m_board.isTarget(crates[i]) && m_board.isFrozen(crateMap, crates[i])) frozen.push_back(crates[i]);
+}
+
+const Deadlocks& FrozenTargets::walledIn(const std::vector<std::uint16_t>& frozen) {
+    if (frozen.empty()) return m_board.deadlocks();
+    if (m_last && m_last->frozen == frozen) return m_last->deadlocks;
+    std::uint64_t key = 0xcbf29ce484222325ULL; // FNV-1a over the cells
+    for (std::uint16_t cell : frozen)
+        key = (key ^ cell) * 0x100000001b3ULL;
+    const auto found = m_tables.find(key);
+    if (found != m_tables.end()) {
+        // Another set with the same key is left to the board's table rather than mistaken for it.
+        if (found->second->frozen != frozen) return m_board.deadlocks();
+        m_last = found->second.get();
+        return m_last->deadlocks;
+    }
+    if (m_tables.size() >= kMostTables) return m_board.deadlocks();
+    std::vector<std::uint8_t> wall(PushBoard::kCells);
+    for (int cell = 0; cell < PushBoard::kCells; ++cell)
+        wall[static_cast<std::size_t>(cell)] = m_board.isWall(cell) ? 1 : 0;
+    for (std::uint16_t cell : frozen)
+        wall[cell] = 1;
+    auto table = std::make_unique<Table>(Table{frozen, Deadlocks(std::move(wall), m_board.targets())});
+    m_last = table.get();
+    m_tables.emplace(key, std::move(table));
+    return m_last->deadlocks;
+}
+
+} // namespace solve
