@@ -61,6 +61,16 @@ class PushSearch {
 
     std::size_t states() const { return m_nodes.size(); }
 
+    // The most memory one stored position can take with `crates` crates: its node, crates and two
+    // hashes, its entries in the open list (a position is opened again when a shorter way to it
+    // turns up), all twice over for the slack of a growing array, and its share of the slot table,
+    // which doubles when half full.
+    static std::size_t bytesPerPosition(int crates) {
+        return 2 * (sizeof(Node) + sizeof(std::uint16_t) * static_cast<std::size_t>(crates) +
+                    2 * sizeof(std::uint64_t) + 2 * sizeof(Entry)) +
+               4 * sizeof(std::uint32_t);
+    }
+
     // The pushes from the start to the solved position, after run(), resume() or proceed() said
     // Solved.
     std::vector<Push> solution() const;

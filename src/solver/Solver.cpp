@@ -138,10 +138,13 @@ SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
         std::size_t states;
         int weight;
     };
+    result.stateLimit =
+        std::min(options.maxStates,
+                 options.memoryBytes / PushSearch::bytesPerPosition(static_cast<int>(board.crates().size())));
     std::vector<Pass> passes;
-    if (options.optimalStates > 0) passes.push_back({std::min(options.optimalStates, options.maxStates), 1});
-    if (options.optimalStates < options.maxStates)
-        passes.push_back({options.maxStates, std::max(options.fallbackWeight, 2)});
+    if (options.optimalStates > 0) passes.push_back({std::min(options.optimalStates, result.stateLimit), 1});
+    if (options.optimalStates < result.stateLimit)
+        passes.push_back({result.stateLimit, std::max(options.fallbackWeight, 2)});
 
     if (passes.empty()) return finish(SolveOutcome::StateLimit);
 
@@ -200,8 +203,8 @@ std::string SolveResult::summary(const SolverOptions& options) const {
         return "gave up: the time limit of " + formatSeconds(options.timeLimitSeconds) + " was reached (" +
                figures + ")";
     case SolveOutcome::StateLimit:
-        return "gave up: the memory limit of " + std::to_string(options.maxStates) +
-               " positions was reached (" + figures + ")";
+        return "gave up: the memory limit of " + std::to_string(stateLimit) + " positions was reached (" +
+               figures + ")";
     case SolveOutcome::Cancelled:
         return "stopped before the end (" + figures + ")";
     }

@@ -16,8 +16,11 @@ namespace solve {
 struct SolverOptions {
     // Wall-clock time the whole search may take, in seconds.
     double timeLimitSeconds = 60.0;
-    // The most positions kept in memory: about 70 bytes each with ten crates, so some 400 MB.
+    // The most positions kept in memory: some 70 to 170 bytes each with ten crates.
     std::size_t maxStates = 6'000'000;
+    // The most memory the stored positions may take, in bytes, counted at the most a position can
+    // cost (PushSearch::bytesPerPosition): with many crates it allows fewer than maxStates.
+    std::size_t memoryBytes = std::size_t{2} << 30;
     // Positions the first, push-optimal pass may keep before the search turns to a weighted pass
     // that finds a longer solution much sooner. Zero skips the optimal pass.
     std::size_t optimalStates = 1'500'000;
@@ -44,8 +47,9 @@ struct SolveResult {
     // The solution as movement bytes (37 left, 38 up, 39 right, 40 down), one per key.
     std::vector<std::uint8_t> keys;
     int pushes = 0;
-    bool pushOptimal = false; // no solution with fewer pushes exists
-    std::size_t states = 0;   // distinct positions stored over all passes
+    bool pushOptimal = false;   // no solution with fewer pushes exists
+    std::size_t states = 0;     // distinct positions stored over all passes
+    std::size_t stateLimit = 0; // the positions maxStates and memoryBytes allowed together
     double seconds = 0.0;
     std::string reason; // why there is no solution, when the level itself shows it
 

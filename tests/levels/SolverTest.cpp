@@ -270,6 +270,15 @@ TEST(Solver, GivesUpWhenTheTimeOrTheMemoryRunsOut) {
     // The weighted pass goes on with the optimal pass's positions instead of storing its own: the
     // two share the room (the last expansion may add a few positions past the limit).
     EXPECT_LT(full.states, small.optimalStates + small.maxStates);
+
+    // A byte budget allows as many positions as it holds at their dearest.
+    SolverOptions tight;
+    tight.memoryBytes = 30 * PushSearch::bytesPerPosition(6);
+    const SolveResult squeezed = solveLevel(levelFromMap(map), tight);
+    EXPECT_EQ(squeezed.outcome, SolveOutcome::StateLimit);
+    EXPECT_EQ(squeezed.stateLimit, 30u);
+    EXPECT_EQ(squeezed.summary(tight).rfind("gave up: the memory limit of 30 positions was reached (", 0),
+              0u);
 }
 
 TEST(Solver, FallsBackToAWeightedSearchWhenTheOptimalPassRunsOutOfRoom) {
