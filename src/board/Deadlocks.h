@@ -52,6 +52,8 @@ class Deadlocks {
     static Deadlocks forLevel(const LevelState& state);
 
     bool isWall(int cell) const { return m_wall[static_cast<std::size_t>(cell)] != 0; }
+    // One byte per cell, non-zero for a wall: what the constructor was given.
+    const std::vector<std::uint8_t>& walls() const { return m_wall; }
     bool isTarget(int cell) const { return m_target[static_cast<std::size_t>(cell)] != 0; }
     // A crate pushed onto a dead square can never reach a target again, whatever the other crates do.
     bool isDead(int cell) const { return m_dead[static_cast<std::size_t>(cell)] != 0; }

@@ -1,3 +1,4 @@
+// The distance tables with frozen crates walled in, one per set of frozen crates.
 #include "solver/FrozenTargets.h"
 
 #include <algorithm>
@@ -26,9 +27,7 @@ const Deadlocks& FrozenTargets::walledIn(const std::vector<std::uint16_t>& froze
         return m_last->deadlocks;
     }
     if (m_tables.size() >= kMostTables) return m_board.deadlocks();
-    std::vector<std::uint8_t> wall(PushBoard::kCells);
-    for (int cell = 0; cell < PushBoard::kCells; ++cell)
-        wall[static_cast<std::size_t>(cell)] = m_board.isWall(cell) ? 1 : 0;
+    std::vector<std::uint8_t> wall = m_board.deadlocks().walls();
     for (std::uint16_t cell : frozen)
         wall[cell] = 1;
     auto table = std::make_unique<Table>(Table{frozen, Deadlocks(std::move(wall), m_board.targets())});

@@ -38,11 +38,8 @@ PushSearch::PushSearch(const PushBoard& board, std::size_t stateLimit, const Sto
     for (int cell = 0; cell < PushBoard::kCells; ++cell)
         if (board.isWall(cell)) m_stamp[static_cast<std::size_t>(cell)] = kWallStamp;
     if (way == Way::Pulls) {
-        std::vector<std::uint8_t> wall(PushBoard::kCells);
-        for (int cell = 0; cell < PushBoard::kCells; ++cell)
-            wall[static_cast<std::size_t>(cell)] = board.isWall(cell) ? 1 : 0;
         m_pullDistances =
-            std::make_unique<Deadlocks>(std::move(wall), board.crates(), Deadlocks::Moves::Pulls);
+            std::make_unique<Deadlocks>(board.deadlocks().walls(), board.crates(), Deadlocks::Moves::Pulls);
         m_walls = m_childWalls = m_pullDistances.get();
         m_bound.useDistances(*m_walls);
     }

@@ -94,6 +94,9 @@ class PushSearch {
     // to a starting cell.
     void collectPulls();
 
+    // Whether the search ends at `node`, whose bound is zero: by pushes every crate is then on a
+    // target; by pulls every crate is back on its start, and the worker's region must also hold
+    // the worker's start.
     bool isGoal(std::uint32_t node);
 
     static constexpr std::uint32_t kNoParent = 0xFFFFFFFF;

@@ -21,10 +21,12 @@ struct SolverOptions {
     // The most memory the stored positions may take, in bytes, counted at the most a position can
     // cost (PushSearch::bytesPerPosition): with many crates it allows fewer than maxStates.
     std::size_t memoryBytes = std::size_t{2} << 30;
-    // Positions the first, push-optimal pass may keep before the search turns to a weighted pass
-    // that finds a longer solution much sooner. Zero skips the optimal pass.
+    // Positions the first, push-optimal pass may keep before the search turns to a weighted pass,
+    // forward and back from the solved position at once, that finds a longer solution much
+    // sooner. Zero skips the optimal pass.
     std::size_t optimalStates = 1'500'000;
-    // How much the weighted pass trusts the bound: it orders positions by pushes + weight * bound.
+    // How much the weighted pass trusts the bound: it orders positions by pushes + weight * bound,
+    // with a weight of at least 2.
     int fallbackWeight = 3;
     // When true, the time limit and SolveResult::seconds count the processor time of the calling
     // thread instead of the time on the clock, so that measurements on a busy machine stay
