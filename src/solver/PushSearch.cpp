@@ -209,10 +209,7 @@ void PushSearch::expand(std::uint32_t index) {
         if (cell != reachMin) reachSecond = std::min(reachSecond, static_cast<int>(cell));
     }
 
-    if (m_way == Way::Pushes)
-        collectPushes();
-    else
-        collectPulls();
+    collectPushes();
     m_boundPrepared = false;
     for (const Push& push : m_pushes) {
         const int from = push.from;

@@ -90,10 +90,6 @@ class PushSearch {
     // worker in each region they leave.
     void addSolvedPositions();
 
-    // Every pull the worker can make now that leaves the crate where it can still be pulled back
-    // to a starting cell.
-    void collectPulls();
-
     // Whether the search ends at `node`, whose bound is zero: by pushes every crate is then on a
     // target; by pulls every crate is back on its start, and the worker's region must also hold
     // the worker's start.
@@ -145,7 +141,8 @@ class PushSearch {
 
     void expand(std::uint32_t index);
 
-    // Every push the worker can make now onto a square that is not dead; or, when the crates fence
+    // Every push the worker can make now onto a square that is not dead (searching back, every pull
+    // that leaves the crate where it can still reach a starting cell); or, when the crates fence
     // off an unfinished area the worker cannot enter and every push of the fence leads into that
     // area, only those pushes (PI-corral pruning). Any solution has to open such an area some time,
     // and the pushes elsewhere can wait until it is open without costing a push more.

@@ -1,6 +1,6 @@
-// Which pushes a position offers: the pushes onto live squares, narrowed to one corral's when the
-// crates fence off an area that must be opened first; the worker's region after a push; the
-// freeze test after it.
+// Which pushes a position offers (or, searching back, which pulls): the pushes onto live squares,
+// narrowed to one corral's when the crates fence off an area that must be opened first; the
+// worker's region after a push; the freeze test after it; the crates frozen on their targets.
 #include "solver/PushSearch.h"
 
 #include <algorithm>
@@ -9,17 +9,22 @@ namespace solve {
 
 void PushSearch::collectPushes() {
     m_pushes.clear();
+    const bool pulls = m_way == Way::Pulls;
     for (int i = 0; i < m_count; ++i) {
         const int from = m_current[static_cast<std::size_t>(i)];
         for (int d = 0; d < 4; ++d) {
             const int step = PushBoard::kStep[static_cast<std::size_t>(d)];
             const int to = from + step;
-            if (m_reachMap[static_cast<std::size_t>(from - step)] && !board().isWall(to) &&
-                !m_crateMap[static_cast<std::size_t>(to)] && !m_walls->isDead(to))
+            // A push needs the worker behind the crate and the cell ahead free; a pull needs the
+            // worker where the crate goes and a free cell for it to step back onto.
+            const int stand = pulls ? to : from - step;
+            const int clear = pulls ? to + step : to;
+            if (m_reachMap[static_cast<std::size_t>(stand)] && !board().isWall(clear) &&
+                !m_crateMap[static_cast<std::size_t>(clear)] && !m_walls->isDead(to))
                 m_pushes.push_back({from, d});
         }
     }
-    if (m_pushes.size() <= 1) return;
+    if (pulls || m_pushes.size() <= 1) return;
 
     std::vector<Push>& best = m_corralPushes;
     bool found = false;
@@ -45,22 +50,6 @@ void PushSearch::collectPushes() {
         }
     }
     if (found && best.size() < m_pushes.size()) m_pushes.swap(best);
-}
-
-void PushSearch::collectPulls() {
-    m_pushes.clear();
-    for (int i = 0; i < m_count; ++i) {
-        const int from = m_current[static_cast<std::size_t>(i)];
-        for (int d = 0; d < 4; ++d) {
-            // The worker stands where the crate goes and steps back one cell further.
-            const int step = PushBoard::kStep[static_cast<std::size_t>(d)];
-            const int to = from + step;
-            const int back = to + step;
-            if (m_reachMap[static_cast<std::size_t>(to)] && !board().isWall(back) &&
-                !m_crateMap[static_cast<std::size_t>(back)] && !m_walls->isDead(to))
-                m_pushes.push_back({from, d});
-        }
-    }
 }
 
 bool PushSearch::corralPushes(int start, std::uint32_t id, std::vector<Push>& pushes) {
