@@ -1,8 +1,6 @@
 // The distance tables with frozen crates walled in, one per set of frozen crates.
 #include "solver/FrozenTargets.h"
 
-#include <algorithm>
-
 namespace solve {
 
 FrozenTargets::FrozenTargets(const PushBoard& board) : m_board(board) {}

@@ -26,6 +26,13 @@ const Zobrist& zobrist() {
     return table;
 }
 
+std::uint64_t crateHashOf(const std::vector<std::uint16_t>& crates) {
+    std::uint64_t hash = 0;
+    for (auto c : crates)
+        hash ^= zobrist().crate[c];
+    return hash;
+}
+
 } // namespace
 
 PushSearch::PushSearch(const PushBoard& board, std::size_t stateLimit, const Stopwatch& clock,
@@ -63,10 +70,7 @@ PushSearch::End PushSearch::run() {
     const int h = m_bound(start.data(), m_count);
     if (h >= MatchingBound::kInfinite) return End::Exhausted;
     const int worker = normalisedWorker(board().workerStart(), start.data());
-    std::uint64_t hash = 0;
-    for (auto c : start)
-        hash ^= zobrist().crate[c];
-    add(start.data(), worker, hash, 0, std::min(h, kDeadEnd - 1), kNoParent, 0, 0);
+    add(start.data(), worker, crateHashOf(start), 0, std::min(h, kDeadEnd - 1), kNoParent, 0, 0);
     return search();
 }
 
@@ -91,9 +95,7 @@ void PushSearch::addSolvedPositions() {
     std::vector<std::uint16_t> solved(board().targets().begin(), board().targets().end());
     const int h = m_bound(solved.data(), m_count);
     if (h >= MatchingBound::kInfinite) return;
-    std::uint64_t hash = 0;
-    for (auto c : solved)
-        hash ^= zobrist().crate[c];
+    const std::uint64_t hash = crateHashOf(solved);
     std::vector<std::uint8_t> seen(PushBoard::kCells, 0);
     for (auto c : solved)
         seen[c] = 1;
