@@ -1,45 +1,17 @@
 // The search itself: the open list, the table of positions seen, and the expansion of a position.
 #include "solver/PushSearch.h"
 
+#include "solver/Zobrist.h"
+
 #include <algorithm>
-#include <random>
 
 namespace solve {
-
-namespace {
-
-// Fixed random numbers for hashing positions, the same in every run so that solutions are
-// reproducible.
-struct Zobrist {
-    std::vector<std::uint64_t> crate, worker;
-    Zobrist() : crate(PushBoard::kCells), worker(PushBoard::kCells) {
-        std::mt19937_64 random(0x5eed5eedULL);
-        for (auto& value : crate)
-            value = random();
-        for (auto& value : worker)
-            value = random();
-    }
-};
-
-const Zobrist& zobrist() {
-    static const Zobrist table;
-    return table;
-}
-
-std::uint64_t crateHashOf(const std::vector<std::uint16_t>& crates) {
-    std::uint64_t hash = 0;
-    for (auto c : crates)
-        hash ^= zobrist().crate[c];
-    return hash;
-}
-
-} // namespace
 
 PushSearch::PushSearch(const PushBoard& board, std::size_t stateLimit, const Stopwatch& clock,
                        double timeLimit, int weight, const std::atomic<bool>* cancel, Way way)
     : m_board(board), m_way(way), m_count(static_cast<int>(board.crates().size())), m_stateLimit(stateLimit),
       m_clock(clock), m_timeLimit(timeLimit), m_cancel(cancel), m_weight(weight), m_bound(board),
-      m_frozenTargets(board), m_walls(&board.deadlocks()), m_childWalls(m_walls),
+      m_frozenTargets(board), m_corralDeadlocks(board), m_walls(&board.deadlocks()), m_childWalls(m_walls),
       m_crateMap(PushBoard::kCells, 0), m_stamp(PushBoard::kCells, 0), m_reachMap(PushBoard::kCells, 0),
       m_corral(PushBoard::kCells, 0), m_fence(PushBoard::kCells, 0) {
     for (int cell = 0; cell < PushBoard::kCells; ++cell)
@@ -198,8 +170,10 @@ void PushSearch::expand(std::uint32_t index) {
     const Node node = m_nodes[index];
     const std::uint64_t crateHash = m_crateHash[index];
     std::copy(cratesOf(index), cratesOf(index) + m_count, m_current.begin());
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < m_count; ++i) {
         m_crateMap[m_current[static_cast<std::size_t>(i)]] = 1;
+        CorralDeadlocks::add(m_crateCells, m_current[static_cast<std::size_t>(i)]);
+    }
     if (m_way == Way::Pushes) wallInFrozen();
 
     // Where the worker can walk now.
@@ -211,7 +185,7 @@ void PushSearch::expand(std::uint32_t index) {
         if (cell != reachMin) reachSecond = std::min(reachSecond, static_cast<int>(cell));
     }
 
-    collectPushes();
+    collectPushes(reachMin);
     m_boundPrepared = false;
     for (const Push& push : m_pushes) {
         const int from = push.from;
@@ -219,6 +193,8 @@ void PushSearch::expand(std::uint32_t index) {
         const int to = from + step;
         m_crateMap[static_cast<std::size_t>(from)] = 0;
         m_crateMap[static_cast<std::size_t>(to)] = 1;
+        CorralDeadlocks::remove(m_crateCells, from);
+        CorralDeadlocks::add(m_crateCells, to);
         // A pulled crate can always be pushed back: only pushes can freeze one.
         if (m_way == Way::Pulls || !deadlockAfterPush(to)) {
             // The child's crates, still sorted: the moved crate slides into its place.
@@ -242,9 +218,12 @@ void PushSearch::expand(std::uint32_t index) {
         }
         m_crateMap[static_cast<std::size_t>(to)] = 0;
         m_crateMap[static_cast<std::size_t>(from)] = 1;
+        CorralDeadlocks::remove(m_crateCells, to);
+        CorralDeadlocks::add(m_crateCells, from);
     }
     for (int i = 0; i < m_count; ++i)
         m_crateMap[m_current[static_cast<std::size_t>(i)]] = 0;
+    m_crateCells.fill(0);
 }
 
 void PushSearch::consider(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g,
@@ -273,7 +252,9 @@ void PushSearch::consider(const std::uint16_t* crates, int worker, std::uint64_t
     // cannot all reach a target of their own is kept as a dead end, so it is not weighed again.
     // A smaller bound is still a bound, so a huge one is cut to what a node holds.
     int h;
-    if (m_childWalls != m_walls) {
+    if (m_way == Way::Pushes && m_corralDeadlocks.matches(m_crateCells, m_movedTo, worker)) {
+        h = MatchingBound::kInfinite;
+    } else if (m_childWalls != m_walls) {
         // The push froze a crate on its target: the child's distances differ from its parent's.
         m_bound.useDistances(*m_childWalls);
         h = m_bound(crates, m_count);

@@ -2,6 +2,7 @@
 // transposition table keyed on the crates and the worker's region.
 #pragma once
 
+#include "solver/CorralDeadlocks.h"
 #include "solver/FrozenTargets.h"
 #include "solver/MatchingBound.h"
 #include "solver/PushBoard.h"
@@ -145,12 +146,20 @@ class PushSearch {
     // that leaves the crate where it can still reach a starting cell); or, when the crates fence
     // off an unfinished area the worker cannot enter and every push of the fence leads into that
     // area, only those pushes (PI-corral pruning). Any solution has to open such an area some time,
-    // and the pushes elsewhere can wait until it is open without costing a push more.
-    void collectPushes();
+    // and the pushes elsewhere can wait until it is open without costing a push more. A corral the
+    // worker can never open (CorralDeadlocks) leaves no push at all. `worker` names the worker's
+    // region.
+    void collectPushes(int worker);
 
-    // Fills the corral that holds `start` with `id` and, when it is an unfinished PI-corral,
-    // collects its pushes into `pushes` and answers true.
-    bool corralPushes(int start, std::uint32_t id, std::vector<Push>& pushes);
+    // Fills the corral that holds `start` with `id` into m_corralCells and its fence into
+    // m_fenceCrates, and answers whether it is unfinished: a fence crate stands off its target, or
+    // with as many crates as targets, a target inside is empty.
+    bool fillCorral(int start, std::uint32_t id);
+
+    // When the corral just filled is a PI-corral, collects its pushes into `pushes` and answers
+    // true: every fence crate can only be pushed into the corral, and the worker can make every
+    // such push now.
+    bool corralPushes(std::uint32_t id, std::vector<Push>& pushes);
 
     // The worker's region after a push from `from` to `to`, named without a walk where that is
     // safe. The region is the old one plus the cell the crate left, less the cell it entered,
@@ -201,6 +210,7 @@ class PushSearch {
     // Pulls count their distances to the starting cells of the crates.
     std::unique_ptr<Deadlocks> m_pullDistances;
     FrozenTargets m_frozenTargets;
+    CorralDeadlocks m_corralDeadlocks;
     const Deadlocks* m_walls;      // of the position being expanded
     const Deadlocks* m_childWalls; // of the child being considered
     std::vector<std::uint16_t> m_frozen, m_childFrozen;
@@ -223,6 +233,7 @@ class PushSearch {
 
     // Scratch space of one expansion.
     std::vector<std::uint8_t> m_crateMap;
+    CorralDeadlocks::Cells m_crateCells{}; // the same crates, one bit each
     std::vector<std::uint32_t> m_stamp;
     std::uint32_t m_stampNow = 0;
     std::vector<std::uint16_t> m_queue;
@@ -232,7 +243,7 @@ class PushSearch {
     std::vector<Push> m_pushes, m_corralPushes, m_trial;
     std::vector<std::uint32_t> m_corral, m_fence;
     std::uint32_t m_corralId = 0;
-    std::vector<std::uint16_t> m_corralCells, m_fenceCrates;
+    std::vector<std::uint16_t> m_corralCells, m_fenceCrates, m_sortedFence;
 };
 
 } // namespace solve

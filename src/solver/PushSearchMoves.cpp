@@ -7,7 +7,7 @@
 
 namespace solve {
 
-void PushSearch::collectPushes() {
+void PushSearch::collectPushes(int worker) {
     m_pushes.clear();
     const bool pulls = m_way == Way::Pulls;
     for (int i = 0; i < m_count; ++i) {
@@ -24,7 +24,7 @@ void PushSearch::collectPushes() {
                 m_pushes.push_back({from, d});
         }
     }
-    if (pulls || m_pushes.size() <= 1) return;
+    if (pulls || m_pushes.empty()) return;
 
     std::vector<Push>& best = m_corralPushes;
     bool found = false;
@@ -43,7 +43,14 @@ void PushSearch::collectPushes() {
                 m_corral[static_cast<std::size_t>(start)] >= first)
                 continue;
             const std::uint32_t id = m_corralId++;
-            if (corralPushes(start, id, m_trial) && (!found || m_trial.size() < best.size())) {
+            if (!fillCorral(start, id)) continue;
+            m_sortedFence.assign(m_fenceCrates.begin(), m_fenceCrates.end());
+            std::sort(m_sortedFence.begin(), m_sortedFence.end());
+            if (m_corralDeadlocks.isDead(m_sortedFence, m_corralCells, worker, m_crateCells)) {
+                m_pushes.clear();
+                return;
+            }
+            if (corralPushes(id, m_trial) && (!found || m_trial.size() < best.size())) {
                 best.swap(m_trial);
                 found = true;
             }
@@ -52,7 +59,7 @@ void PushSearch::collectPushes() {
     if (found && best.size() < m_pushes.size()) m_pushes.swap(best);
 }
 
-bool PushSearch::corralPushes(int start, std::uint32_t id, std::vector<Push>& pushes) {
+bool PushSearch::fillCorral(int start, std::uint32_t id) {
     auto inCorral = [&](int cell) { return m_corral[static_cast<std::size_t>(cell)] == id; };
     m_corralCells.clear();
     m_corralCells.push_back(static_cast<std::uint16_t>(start));
@@ -77,11 +84,16 @@ bool PushSearch::corralPushes(int start, std::uint32_t id, std::vector<Push>& pu
                 m_fenceCrates.push_back(static_cast<std::uint16_t>(side));
             }
         }
+    if (targetInside && static_cast<std::size_t>(m_count) == board().targets().size()) return true;
+    return std::any_of(m_fenceCrates.begin(), m_fenceCrates.end(),
+                       [&](int crate) { return !board().isTarget(crate); });
+}
+
+bool PushSearch::corralPushes(std::uint32_t id, std::vector<Push>& pushes) {
+    auto inCorral = [&](int cell) { return m_corral[static_cast<std::size_t>(cell)] == id; };
     auto fence = [&](int cell) { return m_fence[static_cast<std::size_t>(cell)] == id; };
-    bool unfinished = targetInside && static_cast<std::size_t>(m_count) == board().targets().size();
     pushes.clear();
     for (auto crate : m_fenceCrates) {
-        unfinished = unfinished || !board().isTarget(crate);
         for (int d = 0; d < 4; ++d) {
             const int step = PushBoard::kStep[static_cast<std::size_t>(d)];
             const int to = crate + step;
@@ -100,7 +112,7 @@ bool PushSearch::corralPushes(int start, std::uint32_t id, std::vector<Push>& pu
             }
         }
     }
-    return unfinished;
+    return true;
 }
 
 int PushSearch::childWorker(int from, int to, int reachMin, int reachSecond) {

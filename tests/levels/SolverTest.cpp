@@ -3,6 +3,7 @@
 #include "solver/Solver.h"
 #include "SolverTestSupport.h"
 #include "levels/LevelCollection.h"
+#include "solver/CorralDeadlocks.h"
 #include "solver/Hint.h"
 #include "solver/PushBoard.h"
 #include "solver/PushSearch.h"
@@ -351,38 +352,42 @@ TEST(PushBoardTest, FreezeDeadlocksNeedEveryFrozenCrateOnATarget) {
     EXPECT_TRUE(half.isFrozenDeadlock(cratesMap({{1, 1}, {2, 1}}), PushBoard::cellOf(2, 1)));
 }
 
+// A walled room of 4 to 6 cells each way with a few walls inside, one to three crates, as many
+// targets and the worker, all placed at random.
+SolverLevel randomSmallLevel(std::mt19937& random) {
+    SolverLevel level;
+    const int width = 4 + static_cast<int>(random() % 3), height = 4 + static_cast<int>(random() % 3);
+    for (int r = 0; r < height + 2; ++r)
+        for (int c = 0; c < width + 2; ++c)
+            level.set(c, r,
+                      r == 0 || c == 0 || r == height + 1 || c == width + 1 ? Terrain::Wall : Terrain::Floor);
+    for (int k = static_cast<int>(random() % 6); k > 0; --k)
+        level.set(1 + static_cast<int>(random() % width), 1 + static_cast<int>(random() % height),
+                  Terrain::Wall);
+    std::set<std::pair<int, int>> used;
+    auto pick = [&] {
+        for (;;) {
+            const int c = 1 + static_cast<int>(random() % width), r = 1 + static_cast<int>(random() % height);
+            if (level.at(c, r) == Terrain::Floor && used.insert({c, r}).second) return GridCell{c, r};
+        }
+    };
+    const int crates = 1 + static_cast<int>(random() % 3);
+    for (int k = 0; k < crates; ++k)
+        level.crates.push_back(pick());
+    for (int k = 0; k < crates; ++k) {
+        const GridCell t = pick();
+        level.set(t.column, t.row, Terrain::Target);
+    }
+    level.hasWorker = true;
+    level.worker = pick();
+    return level;
+}
+
 TEST(Solver, AgreesWithAnExhaustiveSearchOnRandomSmallBoards) {
     std::mt19937 random(20240611);
     int solvable = 0;
     for (int trial = 0; trial < 300; ++trial) {
-        SolverLevel level;
-        const int width = 4 + static_cast<int>(random() % 3), height = 4 + static_cast<int>(random() % 3);
-        for (int r = 0; r < height + 2; ++r)
-            for (int c = 0; c < width + 2; ++c)
-                level.set(c, r,
-                          r == 0 || c == 0 || r == height + 1 || c == width + 1 ? Terrain::Wall
-                                                                                : Terrain::Floor);
-        for (int k = static_cast<int>(random() % 6); k > 0; --k)
-            level.set(1 + static_cast<int>(random() % width), 1 + static_cast<int>(random() % height),
-                      Terrain::Wall);
-        std::set<std::pair<int, int>> used;
-        auto pick = [&] {
-            for (;;) {
-                const int c = 1 + static_cast<int>(random() % width),
-                          r = 1 + static_cast<int>(random() % height);
-                if (level.at(c, r) == Terrain::Floor && used.insert({c, r}).second) return GridCell{c, r};
-            }
-        };
-        const int crates = 1 + static_cast<int>(random() % 3);
-        for (int k = 0; k < crates; ++k)
-            level.crates.push_back(pick());
-        for (int k = 0; k < crates; ++k) {
-            const GridCell t = pick();
-            level.set(t.column, t.row, Terrain::Target);
-        }
-        level.hasWorker = true;
-        level.worker = pick();
-
+        const SolverLevel level = randomSmallLevel(random);
         const int expected = exhaustivePushes(level);
         const SolveResult result = solveLevel(level, quick());
         if (expected < 0) {
@@ -440,6 +445,63 @@ TEST(Solver, AgreesWithAnExhaustiveSearchOnRandomSmallBoards) {
     // The boards must exercise both answers.
     EXPECT_GT(solvable, 30);
     EXPECT_LT(solvable, 270);
+}
+
+TEST(CorralDeadlocksTest, CallsAStartLostOnlyWhenNoSolutionExists) {
+    // Every corral of the start of many random boards: an area of floor the worker cannot walk to,
+    // with the crates next to it for its fence.
+    std::mt19937 random(7);
+    int lost = 0, alive = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const SolverLevel level = randomSmallLevel(random);
+        const PushBoard board(level);
+        if (board.walledOffCrates() > 0 || board.crates().size() != board.targets().size()) continue;
+        std::vector<std::uint8_t> crateMap(PushBoard::kCells, 0), area(PushBoard::kCells, 0);
+        for (int c : board.crates())
+            crateMap[static_cast<std::size_t>(c)] = 1;
+        auto fill = [&](int from) {
+            std::vector<std::uint16_t> cells{static_cast<std::uint16_t>(from)};
+            area[static_cast<std::size_t>(from)] = 1;
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                for (int step : PushBoard::kStep) {
+                    const auto next = static_cast<std::size_t>(cells[i] + step);
+                    if (board.isWall(static_cast<int>(next)) || crateMap[next] || area[next]) continue;
+                    area[next] = 1;
+                    cells.push_back(static_cast<std::uint16_t>(next));
+                }
+            return cells;
+        };
+        const std::vector<std::uint16_t> region = fill(board.workerStart());
+        const int worker = *std::min_element(region.begin(), region.end());
+        for (int cell = 0; cell < PushBoard::kCells; ++cell) {
+            if (board.isWall(cell) || crateMap[static_cast<std::size_t>(cell)] ||
+                area[static_cast<std::size_t>(cell)])
+                continue;
+            const std::vector<std::uint16_t> corral = fill(cell);
+            std::set<std::uint16_t> around;
+            for (auto c : corral)
+                for (int step : PushBoard::kStep)
+                    if (crateMap[static_cast<std::size_t>(c + step)])
+                        around.insert(static_cast<std::uint16_t>(c + step));
+            const std::vector<std::uint16_t> fence(around.begin(), around.end());
+            CorralDeadlocks::Cells crateCells{};
+            for (int c : board.crates())
+                CorralDeadlocks::add(crateCells, c);
+            CorralDeadlocks corrals(board);
+            if (!corrals.isDead(fence, corral, worker, crateCells)) {
+                ++alive;
+                continue;
+            }
+            ++lost;
+            EXPECT_EQ(exhaustivePushes(level), -1) << "trial " << trial;
+            // What was learned holds wherever the worker stands in its region, and not inside the
+            // corral, which is another position.
+            EXPECT_TRUE(corrals.matches(crateCells, fence.front(), region.back())) << "trial " << trial;
+            EXPECT_FALSE(corrals.matches(crateCells, fence.front(), corral.front())) << "trial " << trial;
+        }
+    }
+    EXPECT_GT(lost, 20);
+    EXPECT_GT(alive, 20);
 }
 
 } // namespace
