@@ -11,7 +11,7 @@ namespace solve {
 namespace {
 
 // Verdicts kept at most before they are forgotten.
-constexpr std::size_t kMostKnown = 1 << 22;
+constexpr std::size_t kMostKnown = 1 << 20;
 
 } // namespace
 

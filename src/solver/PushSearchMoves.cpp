@@ -24,7 +24,7 @@ void PushSearch::collectPushes(int worker) {
                 m_pushes.push_back({from, d});
         }
     }
-    if (pulls || m_pushes.empty()) return;
+    if (pulls || m_pushes.size() <= 1) return;
 
     std::vector<Push>& best = m_corralPushes;
     bool found = false;
