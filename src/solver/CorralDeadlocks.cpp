@@ -10,13 +10,15 @@ namespace solve {
 
 namespace {
 
-// Verdicts kept at most before they are forgotten.
-constexpr std::size_t kMostKnown = 1 << 20;
+// What a verdict costs in its hash table: the node with its key and value, its share of the
+// buckets, and what the allocator keeps with it.
+constexpr std::size_t kBytesPerVerdict = 48;
 
 } // namespace
 
-CorralDeadlocks::CorralDeadlocks(const PushBoard& board)
+CorralDeadlocks::CorralDeadlocks(const PushBoard& board, std::size_t mostBytes)
     : m_board(board), m_fillEveryTarget(board.crates().size() == board.targets().size()),
+      m_mostPatterns(mostBytes / 2 / sizeof(Pattern)), m_mostKnown(mostBytes / 2 / kBytesPerVerdict),
       m_patternsOn(PushBoard::kCells), m_map(PushBoard::kCells, 0), m_inCorral(PushBoard::kCells, 0),
       m_reach(PushBoard::kCells, 0), m_seen(PushBoard::kCells, 0) {}
 
@@ -99,10 +101,10 @@ bool CorralDeadlocks::isDead(const std::vector<std::uint16_t>& fence,
     }
     for (auto cell : corral)
         m_inCorral[cell] = 0;
-    if (m_known.size() >= kMostKnown) m_known.clear();
+    if (m_known.size() >= m_mostKnown) m_known.clear();
     if (!dead)
         m_known[key] = kOpen;
-    else if (m_patterns.size() < kMostPatterns)
+    else if (m_patterns.size() < m_mostPatterns)
         m_known[key] = learn(fence, corral, worker);
     return dead;
 }

@@ -27,8 +27,6 @@ class CorralDeadlocks {
   public:
     // Positions one corral search may store before it gives up and leaves the position alone.
     static constexpr std::size_t kMostPositions = 1000;
-    // Patterns kept at most (some 300 bytes each); past that, nothing more is learned.
-    static constexpr std::size_t kMostPatterns = 100'000;
     // Patterns small enough to look for in every new position; bigger ones hardly ever turn up
     // again but where they were learned.
     static constexpr std::size_t kMostMatchedCrates = 6;
@@ -42,7 +40,9 @@ class CorralDeadlocks {
         return (cells[static_cast<std::size_t>(cell) / 64] & bit(cell)) != 0;
     }
 
-    explicit CorralDeadlocks(const PushBoard& board);
+    // Keeps its patterns and verdicts within `mostBytes`, half each: past that, no more patterns are
+    // learned and the verdicts are forgotten.
+    CorralDeadlocks(const PushBoard& board, std::size_t mostBytes);
 
     // Whether the crates `fence` (sorted cells) around the corral `corral` (its free cells), with
     // the worker in the region of `worker` outside it, can never open the corral or finish it, so
@@ -87,6 +87,8 @@ class CorralDeadlocks {
 
     const PushBoard& m_board;
     const bool m_fillEveryTarget;
+    const std::size_t m_mostPatterns;
+    const std::size_t m_mostKnown;
     std::vector<Pattern> m_patterns;
     std::vector<std::vector<std::uint32_t>> m_patternsOn; // by crate cell
     // The verdicts so far, by a hash of the fence, the worker's region and the corral: kOpen when

@@ -1,9 +1,12 @@
 // The distance tables with frozen crates walled in, one per set of frozen crates.
 #include "solver/FrozenTargets.h"
 
+#include <algorithm>
+
 namespace solve {
 
-FrozenTargets::FrozenTargets(const PushBoard& board) : m_board(board) {}
+FrozenTargets::FrozenTargets(const PushBoard& board, std::size_t mostBytes)
+    : m_board(board), m_mostTables(std::min(kMostTables, mostBytes / bytesPerTable(board))) {}
 
 void FrozenTargets::collect(const std::uint16_t* crates, int n, const std::vector<std::uint8_t>& crateMap,
                             std::vector<std::uint16_t>& frozen) const {
@@ -24,7 +27,7 @@ const Deadlocks& FrozenTargets::walledIn(const std::vector<std::uint16_t>& froze
         m_last = found->second.get();
         return m_last->deadlocks;
     }
-    if (m_tables.size() >= kMostTables) return m_board.deadlocks();
+    if (m_tables.size() >= m_mostTables) return m_board.deadlocks();
     std::vector<std::uint8_t> wall = m_board.deadlocks().walls();
     for (std::uint16_t cell : frozen)
         wall[cell] = 1;

@@ -22,11 +22,17 @@ namespace solve {
 // their numbers, so a table can stand in for the board's own anywhere the bound reads distances.
 class FrozenTargets {
   public:
-    // Tables kept at most: past that, new sets get the board's own table, a weaker bound but a
-    // bound all the same.
+    // Tables kept at most, and at most as many as `mostBytes` holds: past that, new sets get the
+    // board's own table, a weaker bound but a bound all the same.
     static constexpr std::size_t kMostTables = 4096;
 
-    explicit FrozenTargets(const PushBoard& board);
+    FrozenTargets(const PushBoard& board, std::size_t mostBytes);
+
+    // The memory one table takes on `board`: a push distance per cell and target, and a few bytes
+    // per cell besides.
+    static std::size_t bytesPerTable(const PushBoard& board) {
+        return static_cast<std::size_t>(PushBoard::kCells) * (2 * board.targets().size() + 8);
+    }
 
     // The crates among `crates` (n cells, sorted) that stand on targets and can never move, in
     // `crateMap`'s position: appended to `frozen`, sorted.
@@ -44,6 +50,7 @@ class FrozenTargets {
     };
 
     const PushBoard& m_board;
+    const std::size_t m_mostTables;
     std::unordered_map<std::uint64_t, std::unique_ptr<Table>> m_tables;
     const Table* m_last = nullptr; // positions expanded one after another mostly share their set
 };

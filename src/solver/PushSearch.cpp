@@ -8,12 +8,14 @@
 namespace solve {
 
 PushSearch::PushSearch(const PushBoard& board, std::size_t stateLimit, const Stopwatch& clock,
-                       double timeLimit, int weight, const std::atomic<bool>* cancel, Way way)
+                       double timeLimit, int weight, const std::atomic<bool>* cancel, Way way,
+                       std::size_t tableBytes)
     : m_board(board), m_way(way), m_count(static_cast<int>(board.crates().size())), m_stateLimit(stateLimit),
       m_clock(clock), m_timeLimit(timeLimit), m_cancel(cancel), m_weight(weight), m_bound(board),
-      m_frozenTargets(board), m_corralDeadlocks(board), m_walls(&board.deadlocks()), m_childWalls(m_walls),
-      m_crateMap(PushBoard::kCells, 0), m_stamp(PushBoard::kCells, 0), m_reachMap(PushBoard::kCells, 0),
-      m_corral(PushBoard::kCells, 0), m_fence(PushBoard::kCells, 0) {
+      m_frozenTargets(board, tableBytes / 4 * 3), m_corralDeadlocks(board, tableBytes / 4),
+      m_walls(&board.deadlocks()), m_childWalls(m_walls), m_crateMap(PushBoard::kCells, 0),
+      m_stamp(PushBoard::kCells, 0), m_reachMap(PushBoard::kCells, 0), m_corral(PushBoard::kCells, 0),
+      m_fence(PushBoard::kCells, 0) {
     for (int cell = 0; cell < PushBoard::kCells; ++cell)
         if (board.isWall(cell)) m_stamp[static_cast<std::size_t>(cell)] = kWallStamp;
     if (way == Way::Pulls) {

@@ -38,10 +38,16 @@ class PushSearch {
     enum class End { Solved, Exhausted, TimeLimit, StateLimit, Cancelled };
     enum class Way { Pushes, Pulls };
 
+    // Memory the search may take for its tables besides the positions, by default: the distance
+    // tables of crates frozen on their targets (three quarters) and the corral patterns.
+    static constexpr std::size_t kTableBytes = std::size_t{256} << 20;
+
     // Keeps references to `board`, `clock` and `cancel` (which may be null): they must outlive it.
-    // Pulls need as many crates as targets, so that the solved position is one position.
+    // Pulls need as many crates as targets, so that the solved position is one position; they build
+    // none of the tables.
     PushSearch(const PushBoard& board, std::size_t stateLimit, const Stopwatch& clock, double timeLimit,
-               int weight, const std::atomic<bool>* cancel, Way way = Way::Pushes);
+               int weight, const std::atomic<bool>* cancel, Way way = Way::Pushes,
+               std::size_t tableBytes = kTableBytes);
     ~PushSearch();
 
     // Searches from the level's start (or back from its solved position) until a solution, the end

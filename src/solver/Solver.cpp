@@ -138,9 +138,11 @@ SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
         std::size_t states;
         int weight;
     };
-    result.stateLimit =
-        std::min(options.maxStates,
-                 options.memoryBytes / PushSearch::bytesPerPosition(static_cast<int>(board.crates().size())));
+    // An eighth of the memory goes to the tables of the forward search, the rest to the positions.
+    const std::size_t tableBytes = options.memoryBytes / 8;
+    result.stateLimit = std::min(options.maxStates,
+                                 (options.memoryBytes - tableBytes) /
+                                     PushSearch::bytesPerPosition(static_cast<int>(board.crates().size())));
     std::vector<Pass> passes;
     if (options.optimalStates > 0) passes.push_back({std::min(options.optimalStates, result.stateLimit), 1});
     if (options.optimalStates < result.stateLimit)
@@ -150,7 +152,7 @@ SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
 
     // The weighted pass takes over the optimal pass's positions instead of starting from nothing.
     PushSearch search(board, passes.front().states, clock, options.timeLimitSeconds, passes.front().weight,
-                      options.cancel);
+                      options.cancel, PushSearch::Way::Pushes, tableBytes);
     // When the solved position is one position, the weighted pass also walks back from it by pulls.
     std::unique_ptr<PushSearch> back;
     for (std::size_t p = 0; p < passes.size(); ++p) {
@@ -162,7 +164,7 @@ SolveResult solveLevel(const SolverLevel& level, const SolverOptions& options) {
             end = search.resume(passes[p].weight, passes[p].states);
         } else {
             back = std::make_unique<PushSearch>(board, kTurn, clock, options.timeLimitSeconds,
-                                                passes[p].weight, options.cancel, PushSearch::Way::Pulls);
+                                                passes[p].weight, options.cancel, PushSearch::Way::Pulls, 0);
             end = searchBothWays(search, *back, passes[p].weight, passes[p].states, solvedBy);
         }
         result.states = search.states() + (back ? back->states() : 0);

@@ -18,8 +18,10 @@ struct SolverOptions {
     double timeLimitSeconds = 60.0;
     // The most positions kept in memory: some 70 to 170 bytes each with ten crates.
     std::size_t maxStates = 6'000'000;
-    // The most memory the stored positions may take, in bytes, counted at the most a position can
-    // cost (PushSearch::bytesPerPosition): with many crates it allows fewer than maxStates.
+    // The most memory the search may take, in bytes: an eighth for its tables (the distances with
+    // frozen crates walled in, the corral patterns), the rest for the stored positions, counted at
+    // the most a position can cost (PushSearch::bytesPerPosition). With many crates it allows fewer
+    // positions than maxStates.
     std::size_t memoryBytes = std::size_t{2} << 30;
     // Positions the first, push-optimal pass may keep before the search turns to a weighted pass,
     // forward and back from the solved position at once, that finds a longer solution much

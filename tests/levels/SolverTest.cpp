@@ -272,13 +272,14 @@ TEST(Solver, GivesUpWhenTheTimeOrTheMemoryRunsOut) {
     // two share the room (the last expansion may add a few positions past the limit).
     EXPECT_LT(full.states, small.optimalStates + small.maxStates);
 
-    // A byte budget allows as many positions as it holds at their dearest.
+    // A byte budget allows as many positions as the seven eighths the tables leave hold at their
+    // dearest.
     SolverOptions tight;
-    tight.memoryBytes = 30 * PushSearch::bytesPerPosition(6);
+    tight.memoryBytes = 32 * PushSearch::bytesPerPosition(6);
     const SolveResult squeezed = solveLevel(levelFromMap(map), tight);
     EXPECT_EQ(squeezed.outcome, SolveOutcome::StateLimit);
-    EXPECT_EQ(squeezed.stateLimit, 30u);
-    EXPECT_EQ(squeezed.summary(tight).rfind("gave up: the memory limit of 30 positions was reached (", 0),
+    EXPECT_EQ(squeezed.stateLimit, 28u);
+    EXPECT_EQ(squeezed.summary(tight).rfind("gave up: the memory limit of 28 positions was reached (", 0),
               0u);
 }
 
@@ -487,7 +488,7 @@ TEST(CorralDeadlocksTest, CallsAStartLostOnlyWhenNoSolutionExists) {
             CorralDeadlocks::Cells crateCells{};
             for (int c : board.crates())
                 CorralDeadlocks::add(crateCells, c);
-            CorralDeadlocks corrals(board);
+            CorralDeadlocks corrals(board, PushSearch::kTableBytes / 4);
             if (!corrals.isDead(fence, corral, worker, crateCells)) {
                 ++alive;
                 continue;
