@@ -33,7 +33,6 @@ bool CorralDeadlocks::isDead(const std::vector<std::uint16_t>& fence,
     if (known != m_known.end() &&
         (known->second == kOpen || holds(m_patterns[known->second], crates, worker)))
         return known->second != kOpen;
-    ++m_searches;
 
     m_n = static_cast<int>(fence.size());
     m_crates.clear();

@@ -55,9 +55,6 @@ class CorralDeadlocks {
     // crates are `crates`, one of them on `moved`, with the worker in the region of `worker`.
     bool matches(const Cells& crates, int moved, int worker) const;
 
-    std::size_t patterns() const { return m_patterns.size(); }
-    std::size_t searches() const { return m_searches; }
-
   private:
     static std::uint64_t bit(int cell) { return std::uint64_t{1} << (cell % 64); }
 
@@ -95,7 +92,6 @@ class CorralDeadlocks {
     // the search found a way out, or the index of the pattern learned.
     static constexpr std::uint32_t kOpen = 0xFFFFFFFF;
     std::unordered_map<std::uint64_t, std::uint32_t> m_known;
-    std::size_t m_searches = 0;
 
     // The small search: positions of n crates each, in the order found, so that the list is its
     // own breadth-first queue.
