@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 namespace solve {
 
@@ -76,11 +77,7 @@ bool CorralDeadlocks::isDead(const std::vector<std::uint16_t>& fence,
                     continue;
                 m_map[static_cast<std::size_t>(from)] = 0;
                 m_map[static_cast<std::size_t>(to)] = 1;
-                bool frozen = m_board.isFrozenDeadlock(m_map, to);
-                for (int side : PushBoard::kStep)
-                    frozen = frozen || (m_map[static_cast<std::size_t>(to + side)] &&
-                                        m_board.isFrozenDeadlock(m_map, to + side));
-                if (!frozen) {
+                if (!m_board.pushFreezes(m_map, to)) {
                     std::copy(parent, parent + m_n, m_child.begin());
                     m_child[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(to);
                     std::sort(m_child.begin(), m_child.end());
@@ -145,9 +142,8 @@ bool CorralDeadlocks::finished(const std::uint16_t* crates) const {
 }
 
 bool CorralDeadlocks::store(const std::uint16_t* crates, int worker) {
-    std::uint64_t key = zobrist().worker[static_cast<std::size_t>(worker)];
-    for (int k = 0; k < m_n; ++k)
-        key ^= zobrist().crate[crates[k]];
+    const std::uint64_t key = crateHashOf(std::span(crates, static_cast<std::size_t>(m_n))) ^
+                              zobrist().worker[static_cast<std::size_t>(worker)];
     const std::size_t mask = m_slots.size() - 1;
     std::size_t slot = key & mask;
     for (; m_slots[slot] != 0; slot = (slot + 1) & mask) {
@@ -168,17 +164,17 @@ std::uint32_t CorralDeadlocks::learn(const std::vector<std::uint16_t>& fence,
                                      const std::vector<std::uint16_t>& corral, int worker) {
     Pattern pattern{};
     for (auto cell : fence)
-        add(pattern.crates, cell);
+        pattern.crates.set(cell);
     if (m_fillEveryTarget)
         for (auto cell : corral)
-            add(pattern.corral, cell);
+            pattern.corral.set(cell);
     for (auto cell : fence)
         m_map[cell] = 1;
     walk(worker);
     for (auto cell : fence)
         m_map[cell] = 0;
     for (auto cell : m_queue)
-        add(pattern.region, cell);
+        pattern.region.set(cell);
     const auto index = static_cast<std::uint32_t>(m_patterns.size());
     if (fence.size() <= kMostMatchedCrates)
         for (auto cell : fence)
@@ -188,11 +184,8 @@ std::uint32_t CorralDeadlocks::learn(const std::vector<std::uint16_t>& fence,
 }
 
 bool CorralDeadlocks::holds(const Pattern& pattern, const Cells& crates, int worker) {
-    if (!has(pattern.region, worker)) return false;
-    std::uint64_t missing = 0;
-    for (std::size_t w = 0; w < kWords; ++w)
-        missing |= (pattern.crates[w] & ~crates[w]) | (pattern.corral[w] & crates[w]);
-    return missing == 0;
+    return pattern.region.test(static_cast<std::size_t>(worker)) && (pattern.crates & ~crates).none() &&
+           (pattern.corral & crates).none();
 }
 
 bool CorralDeadlocks::matches(const Cells& crates, int moved, int worker) const {

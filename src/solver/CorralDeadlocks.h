@@ -4,7 +4,7 @@
 
 #include "solver/PushBoard.h"
 
-#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -32,13 +32,7 @@ class CorralDeadlocks {
     static constexpr std::size_t kMostMatchedCrates = 6;
 
     // A set of cells, one bit each.
-    static constexpr std::size_t kWords = (PushBoard::kCells + 63) / 64;
-    using Cells = std::array<std::uint64_t, kWords>;
-    static void add(Cells& cells, int cell) { cells[static_cast<std::size_t>(cell) / 64] |= bit(cell); }
-    static void remove(Cells& cells, int cell) { cells[static_cast<std::size_t>(cell) / 64] &= ~bit(cell); }
-    static bool has(const Cells& cells, int cell) {
-        return (cells[static_cast<std::size_t>(cell) / 64] & bit(cell)) != 0;
-    }
+    using Cells = std::bitset<PushBoard::kCells>;
 
     // Keeps its patterns and verdicts within `mostBytes`, half each: past that, no more patterns are
     // learned and the verdicts are forgotten.
@@ -56,8 +50,6 @@ class CorralDeadlocks {
     bool matches(const Cells& crates, int moved, int worker) const;
 
   private:
-    static std::uint64_t bit(int cell) { return std::uint64_t{1} << (cell % 64); }
-
     struct Pattern {
         Cells crates;
         Cells corral; // empty unless every target must be filled

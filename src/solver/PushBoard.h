@@ -57,6 +57,14 @@ class PushBoard {
     bool isFrozen(const std::vector<std::uint8_t>& crateMap, int cell) const {
         return m_deadlocks.isFrozen(crateMap, cell);
     }
+    // Whether the crate just pushed to `to` froze itself or a neighbour off its target.
+    bool pushFreezes(const std::vector<std::uint8_t>& crateMap, int to) const {
+        if (isFrozenDeadlock(crateMap, to)) return true;
+        for (int step : kStep)
+            if (crateMap[static_cast<std::size_t>(to + step)] && isFrozenDeadlock(crateMap, to + step))
+                return true;
+        return false;
+    }
 
     // The walls, targets, dead squares and push distances of the level as it starts.
     const Deadlocks& deadlocks() const { return m_deadlocks; }

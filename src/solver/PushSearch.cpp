@@ -174,7 +174,7 @@ void PushSearch::expand(std::uint32_t index) {
     std::copy(cratesOf(index), cratesOf(index) + m_count, m_current.begin());
     for (int i = 0; i < m_count; ++i) {
         m_crateMap[m_current[static_cast<std::size_t>(i)]] = 1;
-        CorralDeadlocks::add(m_crateCells, m_current[static_cast<std::size_t>(i)]);
+        m_crateCells.set(m_current[static_cast<std::size_t>(i)]);
     }
     if (m_way == Way::Pushes) wallInFrozen();
 
@@ -195,10 +195,10 @@ void PushSearch::expand(std::uint32_t index) {
         const int to = from + step;
         m_crateMap[static_cast<std::size_t>(from)] = 0;
         m_crateMap[static_cast<std::size_t>(to)] = 1;
-        CorralDeadlocks::remove(m_crateCells, from);
-        CorralDeadlocks::add(m_crateCells, to);
+        m_crateCells.reset(static_cast<std::size_t>(from));
+        m_crateCells.set(static_cast<std::size_t>(to));
         // A pulled crate can always be pushed back: only pushes can freeze one.
-        if (m_way == Way::Pulls || !deadlockAfterPush(to)) {
+        if (m_way == Way::Pulls || !board().pushFreezes(m_crateMap, to)) {
             // The child's crates, still sorted: the moved crate slides into its place.
             const auto at = static_cast<std::size_t>(
                 std::find(m_current.begin(), m_current.begin() + m_count, from) - m_current.begin());
@@ -220,12 +220,12 @@ void PushSearch::expand(std::uint32_t index) {
         }
         m_crateMap[static_cast<std::size_t>(to)] = 0;
         m_crateMap[static_cast<std::size_t>(from)] = 1;
-        CorralDeadlocks::remove(m_crateCells, to);
-        CorralDeadlocks::add(m_crateCells, from);
+        m_crateCells.reset(static_cast<std::size_t>(to));
+        m_crateCells.set(static_cast<std::size_t>(from));
     }
     for (int i = 0; i < m_count; ++i)
         m_crateMap[m_current[static_cast<std::size_t>(i)]] = 0;
-    m_crateCells.fill(0);
+    m_crateCells.reset();
 }
 
 void PushSearch::consider(const std::uint16_t* crates, int worker, std::uint64_t crateHash, int g,

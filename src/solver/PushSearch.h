@@ -183,9 +183,6 @@ class PushSearch {
     // that filling `cell` cannot cut a region in two.
     bool ringJoined(int cell) const;
 
-    // The crate just pushed to `to` may have frozen itself or a neighbour off its target.
-    bool deadlockAfterPush(int to) const;
-
     // The walls the crates of m_current (marked in m_crateMap) leave for good: the board's, and
     // the crates frozen on their targets. Sets m_walls and the bound's distances.
     void wallInFrozen();
@@ -239,7 +236,7 @@ class PushSearch {
 
     // Scratch space of one expansion.
     std::vector<std::uint8_t> m_crateMap;
-    CorralDeadlocks::Cells m_crateCells{}; // the same crates, one bit each
+    CorralDeadlocks::Cells m_crateCells; // the same crates, one bit each
     std::vector<std::uint32_t> m_stamp;
     std::uint32_t m_stampNow = 0;
     std::vector<std::uint16_t> m_queue;

@@ -1,6 +1,6 @@
 // Which pushes a position offers (or, searching back, which pulls): the pushes onto live squares,
 // narrowed to one corral's when the crates fence off an area that must be opened first; the
-// worker's region after a push; the freeze test after it; the crates frozen on their targets.
+// worker's region after a push; the crates frozen on their targets.
 #include "solver/PushSearch.h"
 
 #include <algorithm>
@@ -215,16 +215,6 @@ const Deadlocks& PushSearch::childWalls(int to) {
     m_childFrozen.clear();
     m_frozenTargets.collect(m_child.data(), m_count, m_crateMap, m_childFrozen);
     return m_frozenTargets.walledIn(m_childFrozen);
-}
-
-bool PushSearch::deadlockAfterPush(int to) const {
-    if (board().isFrozenDeadlock(m_crateMap, to)) return true;
-    for (int step : PushBoard::kStep) {
-        const int side = to + step;
-        if (m_crateMap[static_cast<std::size_t>(side)] && board().isFrozenDeadlock(m_crateMap, side))
-            return true;
-    }
-    return false;
 }
 
 } // namespace solve

@@ -485,9 +485,9 @@ TEST(CorralDeadlocksTest, CallsAStartLostOnlyWhenNoSolutionExists) {
                     if (crateMap[static_cast<std::size_t>(c + step)])
                         around.insert(static_cast<std::uint16_t>(c + step));
             const std::vector<std::uint16_t> fence(around.begin(), around.end());
-            CorralDeadlocks::Cells crateCells{};
+            CorralDeadlocks::Cells crateCells;
             for (int c : board.crates())
-                CorralDeadlocks::add(crateCells, c);
+                crateCells.set(static_cast<std::size_t>(c));
             CorralDeadlocks corrals(board, PushSearch::kTableBytes / 4);
             if (!corrals.isDead(fence, corral, worker, crateCells)) {
                 ++alive;
